@@ -1,0 +1,8 @@
+#include "CliCommands.h"
+
+namespace cli
+{
+void registerCommands()
+{
+}
+} // namespace cli

@@ -1,0 +1,73 @@
+#include "CliCommands.h"
+
+#include <ostream>
+
+namespace cli
+{
+namespace
+{
+std::vector<Command>& registry()
+{
+    static std::vector<Command> all;
+    return all;
+}
+
+int printVersion (const juce::StringArray&, Streams& s)
+{
+    s.out << "velmo (Tessel Velmo) V1.18" << std::endl;
+    return 0;
+}
+
+int printHelp (const juce::StringArray&, Streams& s)
+{
+    s.out << helpText() << std::flush;
+    return 0;
+}
+
+void addBuiltins()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    auto& all = registry();
+    all.insert (all.begin(), { "version", "velmo version", "print the program's version", printVersion });
+    all.insert (all.begin(), { "help", "velmo help", "print this text (also --help)", printHelp });
+    registerCommands();
+}
+} // namespace
+
+void addCommand (Command c) { registry().push_back (std::move (c)); }
+
+const std::vector<Command>& commands()
+{
+    addBuiltins();
+    return registry();
+}
+
+juce::String helpText()
+{
+    juce::String text ("velmo: the Tessel Velmo command-line tool\n\nUsage:\n");
+    for (auto& c : commands())
+        text << "  " << c.usage.paddedRight (' ', 56) << " " << c.summary << "\n";
+    return text;
+}
+
+int run (const juce::StringArray& args, Streams& s)
+{
+    const auto name = args.isEmpty() ? juce::String ("help") : args[0];
+    if (name == "--help" || name == "-h")
+        return printHelp (args, s);
+
+    for (auto& c : commands())
+        if (c.name == name)
+        {
+            juce::StringArray rest (args);
+            rest.remove (0);
+            return c.run (rest, s);
+        }
+
+    s.err << "velmo: unknown command \"" << name << "\"; try velmo --help" << std::endl;
+    return 2;
+}
+} // namespace cli

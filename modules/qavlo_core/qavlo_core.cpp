@@ -1,0 +1,1 @@
+// The maker library core: product catalogue and firmware lists.

@@ -1,0 +1,207 @@
+#include "VirtualMidiBus.h"
+
+namespace midiports
+{
+
+class VirtualMidiBus::BusOutput final : public Output
+{
+public:
+    BusOutput (VirtualMidiBus& b, int id) : bus (b), pairId (id) {}
+    void sendMessageNow (const juce::MidiMessage& m) override { bus.deliverToDevice (pairId, m); }
+    void sendBlockOfMessagesNow (const juce::MidiBuffer& buffer) override
+    {
+        for (const auto metadata : buffer)
+            bus.deliverToDevice (pairId, metadata.getMessage());
+    }
+    juce::String getName() const override { return bus.nameOf (pairId); }
+
+private:
+    VirtualMidiBus& bus;
+    const int pairId;
+};
+
+class VirtualMidiBus::BusInput final : public Input
+{
+public:
+    BusInput (VirtualMidiBus& b, int id, juce::MidiInputCallback* cb) : bus (b), pairId (id), callback (cb) {}
+    ~BusInput() override { bus.stopInput (this); }
+    void start() override { bus.startInput (this); }
+    void stop() override { bus.stopInput (this); }
+    juce::String getName() const override { return bus.nameOf (pairId); }
+
+    VirtualMidiBus& bus;
+    const int pairId;
+    juce::MidiInputCallback* const callback;
+};
+
+VirtualMidiBus::VirtualMidiBus()
+{
+    deliveryThread = std::thread ([this] { run(); });
+}
+
+VirtualMidiBus::~VirtualMidiBus()
+{
+    {
+        std::lock_guard<std::mutex> l (queueLock);
+        quitting = true;
+    }
+    queueChanged.notify_all();
+    deliveryThread.join();
+}
+
+int VirtualMidiBus::addPortPair (const juce::String& name, Device* device)
+{
+    std::lock_guard<std::mutex> l (stateLock);
+    const int id = nextId++;
+    pairs[id] = Pair { name, device };
+    return id;
+}
+
+void VirtualMidiBus::removePortPair (int pairId)
+{
+    std::lock_guard<std::recursive_mutex> calls (deviceCallLock);
+    std::lock_guard<std::mutex> l (stateLock);
+    pairs.erase (pairId);
+}
+
+void VirtualMidiBus::renamePortPair (int pairId, const juce::String& newName)
+{
+    std::lock_guard<std::mutex> l (stateLock);
+    auto it = pairs.find (pairId);
+    if (it != pairs.end())
+        it->second.name = newName;
+}
+
+bool VirtualMidiBus::hasPortPair (int pairId) const
+{
+    std::lock_guard<std::mutex> l (stateLock);
+    return pairs.count (pairId) != 0;
+}
+
+juce::String VirtualMidiBus::nameOf (int pairId) const
+{
+    std::lock_guard<std::mutex> l (stateLock);
+    auto it = pairs.find (pairId);
+    return it != pairs.end() ? it->second.name : juce::String();
+}
+
+int VirtualMidiBus::pairAt (int index) const
+{
+    std::lock_guard<std::mutex> l (stateLock);
+    if (index < 0 || index >= (int) pairs.size())
+        return 0;
+    return std::next (pairs.begin(), index)->first;
+}
+
+juce::StringArray VirtualMidiBus::getOutputNames()
+{
+    std::lock_guard<std::mutex> l (stateLock);
+    juce::StringArray names;
+    for (auto& p : pairs)
+        names.add (p.second.name);
+    return names;
+}
+
+juce::StringArray VirtualMidiBus::getInputNames() { return getOutputNames(); }
+
+std::unique_ptr<Output> VirtualMidiBus::openOutput (int index)
+{
+    const int id = pairAt (index);
+    return id != 0 ? std::make_unique<BusOutput> (*this, id) : nullptr;
+}
+
+std::unique_ptr<Input> VirtualMidiBus::openInput (int index, juce::MidiInputCallback* callback)
+{
+    const int id = pairAt (index);
+    return id != 0 && callback != nullptr ? std::make_unique<BusInput> (*this, id, callback) : nullptr;
+}
+
+void VirtualMidiBus::deliverToDevice (int pairId, const juce::MidiMessage& m)
+{
+    std::lock_guard<std::recursive_mutex> calls (deviceCallLock);
+    Device* device = nullptr;
+    {
+        std::lock_guard<std::mutex> l (stateLock);
+        auto it = pairs.find (pairId);
+        if (it != pairs.end())
+            device = it->second.device;
+    }
+    if (device != nullptr)
+        device->receivedFromHost (pairId, m);
+}
+
+void VirtualMidiBus::startInput (BusInput* in)
+{
+    std::lock_guard<std::mutex> l (stateLock);
+    startedInputs.insert (in);
+}
+
+void VirtualMidiBus::stopInput (BusInput* in)
+{
+    // Taking the delivery lock waits out a callback that is running right now.
+    std::lock_guard<std::recursive_mutex> d (deliveryLock);
+    std::lock_guard<std::mutex> l (stateLock);
+    startedInputs.erase (in);
+}
+
+void VirtualMidiBus::sendToHost (int pairId, const juce::MidiMessage& m)
+{
+    {
+        std::lock_guard<std::mutex> l (queueLock);
+        queue.emplace_back (pairId, m);
+    }
+    queueChanged.notify_all();
+}
+
+void VirtualMidiBus::waitUntilDelivered()
+{
+    std::unique_lock<std::mutex> l (queueLock);
+    queueChanged.wait (l, [this] { return (queue.empty() && ! delivering) || quitting; });
+}
+
+void VirtualMidiBus::run()
+{
+    for (;;)
+    {
+        std::pair<int, juce::MidiMessage> item;
+        {
+            std::unique_lock<std::mutex> l (queueLock);
+            queueChanged.wait (l, [this] { return ! queue.empty() || quitting; });
+            if (quitting)
+                return;
+            item = queue.front();
+            queue.pop_front();
+            delivering = true;
+        }
+
+        {
+            std::lock_guard<std::recursive_mutex> d (deliveryLock);
+            std::vector<BusInput*> targets;
+            {
+                std::lock_guard<std::mutex> l (stateLock);
+                if (pairs.count (item.first) != 0)
+                    for (auto* in : startedInputs)
+                        if (in->pairId == item.first)
+                            targets.push_back (in);
+            }
+            for (auto* in : targets)
+            {
+                bool stillStarted;
+                {
+                    std::lock_guard<std::mutex> l (stateLock);
+                    stillStarted = startedInputs.count (in) != 0;
+                }
+                if (stillStarted)
+                    in->callback->handleIncomingMidiMessage (nullptr, item.second);
+            }
+        }
+
+        {
+            std::lock_guard<std::mutex> l (queueLock);
+            delivering = false;
+        }
+        queueChanged.notify_all();
+    }
+}
+
+} // namespace midiports

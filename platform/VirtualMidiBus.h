@@ -1,0 +1,87 @@
+#pragma once
+
+#include "MidiPorts.h"
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+
+namespace midiports
+{
+
+// An in-process MIDI service. Simulated units (and tests) register port pairs on it; a pair
+// shows up as one output and one input of the same name, in the order of registration.
+// Pairs can vanish and be renamed while ports are open, as USB devices do: sends to a
+// vanished pair go nowhere. Messages from a unit to the program are delivered on the bus's
+// own thread, as a real MIDI input thread would deliver them.
+class VirtualMidiBus final : public Backend
+{
+public:
+    // The unit's side of a port pair.
+    class Device
+    {
+    public:
+        virtual ~Device() = default;
+        // Called on the sending thread for every message the program sends to the pair.
+        virtual void receivedFromHost (int pairId, const juce::MidiMessage&) = 0;
+    };
+
+    VirtualMidiBus();
+    ~VirtualMidiBus() override;
+
+    // Returns the pair's id. The device may be null (the messages are then dropped).
+    int addPortPair (const juce::String& name, Device* device);
+    // After this returns no call into the pair's device is running or will start.
+    void removePortPair (int pairId);
+    void renamePortPair (int pairId, const juce::String& newName);
+    bool hasPortPair (int pairId) const;
+
+    // Queues a message from the unit to every started input of the pair.
+    void sendToHost (int pairId, const juce::MidiMessage&);
+    // Blocks until everything queued so far has been delivered.
+    void waitUntilDelivered();
+
+    juce::StringArray getOutputNames() override;
+    juce::StringArray getInputNames() override;
+    std::unique_ptr<Output> openOutput (int index) override;
+    std::unique_ptr<Input> openInput (int index, juce::MidiInputCallback* callback) override;
+
+private:
+    class BusOutput;
+    class BusInput;
+    friend class BusOutput;
+    friend class BusInput;
+
+    struct Pair
+    {
+        juce::String name;
+        Device* device = nullptr;
+    };
+
+    void deliverToDevice (int pairId, const juce::MidiMessage&);
+    void startInput (BusInput*);
+    void stopInput (BusInput*);
+    juce::String nameOf (int pairId) const;
+    int pairAt (int index) const;
+    void run();
+
+    mutable std::mutex stateLock;
+    std::map<int, Pair> pairs; // ordered by id, which is registration order
+    int nextId = 1;
+    std::set<BusInput*> startedInputs;
+
+    std::recursive_mutex deviceCallLock; // held while a device handles a message
+    std::recursive_mutex deliveryLock;   // held while an input callback runs
+
+    std::mutex queueLock;
+    std::condition_variable queueChanged;
+    std::deque<std::pair<int, juce::MidiMessage>> queue;
+    bool delivering = false;
+    bool quitting = false;
+    std::thread deliveryThread;
+};
+
+} // namespace midiports

@@ -1,0 +1,8 @@
+#include "ContentComponent.h"
+
+ContentComponent::ContentComponent()
+{
+    setSize (editorWidth, editorHeight);
+}
+
+ContentComponent::~ContentComponent() = default;

@@ -1,0 +1,88 @@
+#include "MainApp.h"
+#include "ContentComponent.h"
+#include "MidiPorts.h"
+#include "tsl.h"
+
+MainApp::MainApp() : instanceLink ("Tessel Velmo") {}
+
+void MainApp::initialise (const juce::String&)
+{
+    // JUCE has already refused a second instance before this runs (see shutdown); this
+    // instance is the first, so it listens for later launches.
+    instanceLink.listen ([this] (const juce::String& commandLine) { anotherInstanceStarted (commandLine); });
+    initialised = true;
+
+    initializeApplication();
+    mainWindow = std::make_unique<MainWindow> (getApplicationName() + " " + getApplicationVersion());
+}
+
+void MainApp::initializeApplication()
+{
+    const auto parameters = getCommandLineParameterArray();
+    juce::ignoreUnused (parameters);
+
+    // Asked once so that the MIDI service is up before anything needs it; the lists are not kept.
+    midiports::backend().getInputNames();
+    midiports::backend().getOutputNames();
+
+    startupMap = std::make_unique<CtMap>();
+    if (auto* store = Vantry::getInstance())
+        store->restoreSettings();
+}
+
+void MainApp::shutdown()
+{
+    if (! initialised)
+    {
+        // JUCE found another instance and skipped initialise: hand our command line over.
+        instanceLink.sendToRunningInstance (getCommandLineParameters());
+        return;
+    }
+
+    mainWindow = nullptr;
+    if (Vantry::getInstanceWithoutCreating() != nullptr)
+        Vantry::deleteInstance();
+}
+
+void MainApp::anotherInstanceStarted (const juce::String&)
+{
+    if (mainWindow != nullptr)
+    {
+        mainWindow->toFront (true);
+        mainWindow->grabKeyboardFocus();
+    }
+}
+
+MainApp::MainWindow::MainWindow (const juce::String& title)
+    : juce::DocumentWindow (title, juce::Colour (0xffeeeeee),
+                            juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, true)
+{
+    setUsingNativeTitleBar (true);
+    setContentOwned (new ContentComponent(), true);
+    centreWithSize (getWidth(), getHeight());
+    setVisible (true);
+    setResizable (false, false);
+}
+
+MainApp::MainWindow::~MainWindow()
+{
+   #if JUCE_MAC
+    juce::MenuBarModel::setMacMainMenu (nullptr);
+   #endif
+    clearContentComponent();
+}
+
+bool MainApp::MainWindow::keyPressed (const juce::KeyPress& key)
+{
+    if (key.getKeyCode() == juce::KeyPress::escapeKey)
+    {
+        juce::JUCEApplication::getInstance()->systemRequestedQuit();
+        return true;
+    }
+    return juce::DocumentWindow::keyPressed (key);
+}
+
+void MainApp::MainWindow::closeButtonPressed()
+{
+    juce::JUCEApplication::getInstance()->systemRequestedQuit();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "CtMap.h"
+#include "SingleInstanceLink.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class MainApp : public juce::JUCEApplication
+{
+public:
+    MainApp();
+
+    const juce::String getApplicationName() override { return "Tessel Velmo"; }
+    const juce::String getApplicationVersion() override { return juce::String ("V") + "1.18"; }
+    bool moreThanOneInstanceAllowed() override { return false; }
+
+    void initialise (const juce::String& commandLine) override;
+    void shutdown() override;
+    void anotherInstanceStarted (const juce::String& commandLine) override;
+    void systemRequestedQuit() override { quit(); }
+
+    class MainWindow : public juce::DocumentWindow
+    {
+    public:
+        explicit MainWindow (const juce::String& title);
+        ~MainWindow() override;
+
+        bool keyPressed (const juce::KeyPress& key) override;
+        void closeButtonPressed() override;
+        void mouseMove (const juce::MouseEvent&) override {}
+
+        class MenuBar : public juce::MenuBarModel
+        {
+        public:
+            juce::StringArray getMenuBarNames() override { return {}; }
+            juce::PopupMenu getMenuForIndex (int, const juce::String&) override { return {}; }
+            void menuItemSelected (int, int) override {}
+        };
+
+    private:
+        MenuBar menuBar;
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
+    };
+
+private:
+    void initializeApplication();
+
+    std::unique_ptr<MainWindow> mainWindow;
+    std::unique_ptr<CtMap> startupMap;
+    SingleInstanceLink instanceLink;
+    bool initialised = false;
+};

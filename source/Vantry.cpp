@@ -1,0 +1,98 @@
+#include "VantryImpl.h"
+#include "Arrays.h"
+
+JUCE_IMPLEMENT_SINGLETON (Vantry)
+
+Settings::Settings() { properties.setStorageParameters (makeOptions()); }
+
+juce::PropertiesFile::Options Settings::makeOptions()
+{
+    juce::PropertiesFile::Options o;
+    o.applicationName = "TSL";
+    o.filenameSuffix = ".conf";
+    o.folderName = "QavloAudio/TSL";
+    o.osxLibrarySubFolder = "Application Support";
+    o.commonToAllUsers = true;
+    o.storageFormat = juce::PropertiesFile::storeAsCompressedBinary;
+
+    // An absolute folder name wins over JUCE's base folder.
+    const auto root = juce::SystemStats::getEnvironmentVariable ("VELMO_SETTINGS_ROOT", {});
+    if (root.isNotEmpty() && juce::File::isAbsolutePath (root))
+        o.folderName = juce::File (root).getChildFile (o.folderName).getFullPathName();
+    return o;
+}
+
+Vantry::Impl::Impl()
+{
+    createDefaultMaps();
+}
+
+void Vantry::Impl::createDefaultMaps()
+{
+    if (modes.getNumChildren() > 0)
+        return;
+    for (int m = 0; m < CtMode::numSelectable; ++m)
+        modes.appendChild (createDefaultMapFor (CtMode (m)), nullptr);
+    setCurrentMode (CtMode (CtMode::cubase));
+}
+
+juce::ValueTree Vantry::Impl::createDefaultMapFor (CtMode mode) { return CtMap (mode).getState(); }
+
+juce::ValueTree Vantry::Impl::findMode (CtMode mode) const
+{
+    return modes.getChildWithProperty (Tags::mode, mode.getSlug());
+}
+
+void Vantry::Impl::setCurrentMode (CtMode mode)
+{
+    currentMode = mode;
+    currentMap = findMode (mode);
+    modes.setProperty (Tags::current, mode.getSlug(), nullptr);
+}
+
+void Vantry::Impl::setCurrBtnTogg (int value)
+{
+    findMode (currentMode).setProperty (Tags::btntogg, value, nullptr);
+    if (value == 0)
+        flagsByte() |= btnToggFlag;
+    else
+        flagsByte() &= (juce::uint8) ~btnToggFlag;
+}
+
+void Vantry::Impl::saveSettings()
+{
+    auto* file = settings.properties.getCommonSettings (true);
+    if (file == nullptr)
+        return;
+    auto xml = modes.createXml();
+    if (xml == nullptr)
+        return;
+    // The file holds exactly one key, whatever an earlier run or another program left in it.
+    file->clear();
+    file->setValue ("modes", xml.get());
+}
+
+Vantry::Vantry() : impl (std::make_unique<Impl>()) {}
+
+Vantry::~Vantry()
+{
+    impl->saveSettings();
+    impl.reset(); // closing the property files writes them
+    clearSingletonInstance();
+}
+
+CtMap Vantry::getCurrentMap() const { return CtMap (impl->currentMap); }
+CtMode Vantry::getCurrentCtMode() const { return getCurrentMap().getCtMode(); }
+void Vantry::setCtMode (CtMode mode) { impl->setCurrentMode (mode); }
+
+void Vantry::setPID (qavlo::PID_S pid)
+{
+    impl->productId = pid;
+    impl->modes.setProperty (Tags::pid, (int) pid, nullptr);
+}
+
+int Vantry::getPID() const { return impl->productId; }
+void Vantry::setBtnTogg (int value) { impl->setCurrBtnTogg (value); }
+void Vantry::setCurrentOutputDevice (const juce::String& name) { impl->outputDevice = name; }
+void Vantry::restoreSettings() { impl->restoreSettings(); }
+juce::Result Vantry::sendCurrentMapping() { return impl->sendCurrentMapping(); }
