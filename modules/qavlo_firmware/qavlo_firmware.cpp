@@ -1,0 +1,1 @@
+// Upgrade wizard and upgrade-mode discovery.

@@ -1,0 +1,1 @@
+// Upload handler and choosers.

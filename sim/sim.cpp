@@ -1,0 +1,1 @@
+// Simulated Tessel units that live on the virtual MIDI bus.
