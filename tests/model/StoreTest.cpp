@@ -1,0 +1,94 @@
+#include "Arrays.h"
+#include "VantryImpl.h"
+
+#include <gtest/gtest.h>
+
+// The store lives for the whole test process: each test leaves it as it found it.
+namespace
+{
+struct StoreTest : ::testing::Test
+{
+    Vantry& store = *Vantry::getInstance();
+    CtMode modeBefore = store.getCurrentCtMode();
+    void TearDown() override { store.setCtMode (modeBefore); }
+};
+} // namespace
+
+TEST_F (StoreTest, EightFactoryMapsInModeOrder)
+{
+    auto& impl = store.getImpl();
+    ASSERT_EQ (impl.modes.getType(), Tags::modes);
+    ASSERT_EQ (impl.modes.getNumChildren(), 8);
+    for (int m = 0; m < 8; ++m)
+    {
+        EXPECT_EQ (impl.modes.getChild (m).getProperty (Tags::mode).toString(), CtMode::slugForType (m));
+        EXPECT_EQ (impl.findMode (CtMode (m)), impl.modes.getChild (m));
+    }
+    EXPECT_FALSE (impl.findMode (CtMode (8)).isValid());
+    EXPECT_EQ (Vantry::getInstance(), &store);
+}
+
+TEST_F (StoreTest, SwitchingModesKeepsEditsAndTracksCurrent)
+{
+    store.setCtMode (CtMode (CtMode::logic));
+    EXPECT_EQ (store.getCurrentCtMode().getType(), 2);
+    EXPECT_EQ (store.getImpl().modes.getProperty (Tags::current).toString(), "Logic");
+    auto button = store.getCurrentMap().getControlById (4);
+    const auto before = button.getProperty (Tags::value);
+    button.setProperty (Tags::value, 33, nullptr);
+
+    store.setCtMode (CtMode (CtMode::reason));
+    EXPECT_EQ (store.getImpl().modes.getProperty (Tags::current).toString(), "Reason");
+    EXPECT_EQ ((int) store.getCurrentMap().getControlById (4).getProperty (Tags::value), 92);
+
+    store.setCtMode (CtMode (CtMode::logic));
+    EXPECT_EQ ((int) store.getCurrentMap().getControlById (4).getProperty (Tags::value), 33);
+    EXPECT_EQ (store.getCurrentMap().getState(), store.getImpl().modes.getChild (2)); // shared, not a copy
+    button.setProperty (Tags::value, before, nullptr);
+}
+
+TEST_F (StoreTest, ProductIdAndOutputDevice)
+{
+    auto& impl = store.getImpl();
+    const int pidBefore = store.getPID();
+    const bool hadPid = impl.modes.hasProperty (Tags::pid);
+
+    store.setPID (qavlo::PID_S (110));
+    EXPECT_EQ (store.getPID(), 110);
+    EXPECT_EQ ((int) impl.modes.getProperty (Tags::pid), 110);
+
+    store.setCurrentOutputDevice ("Some Port 2");
+    EXPECT_EQ (impl.outputDevice, "Some Port 2");
+
+    store.setCurrentOutputDevice ({});
+    impl.productId = pidBefore;
+    if (! hadPid)
+        impl.modes.removeProperty (Tags::pid, nullptr);
+}
+
+TEST_F (StoreTest, ButtonToggleWritesMapAndFlagsBit)
+{
+    store.setCtMode (CtMode (CtMode::samplitude));
+    flagsByte() = fadOpFlag;
+    store.setBtnTogg (0);
+    EXPECT_EQ ((int) flagsByte(), 0x60);
+    EXPECT_EQ ((int) store.getCurrentMap().getState().getProperty (Tags::btntogg), 0);
+    EXPECT_EQ (getBtnToggValue(), 0);
+
+    store.setBtnTogg (1);
+    EXPECT_EQ ((int) flagsByte(), 0x20);
+    EXPECT_EQ ((int) store.getCurrentMap().getState().getProperty (Tags::btntogg), 1);
+    flagsByte() = 0;
+}
+
+TEST (StoreSettings, OptionsAndRedirectedFolder)
+{
+    auto o = Settings::makeOptions();
+    EXPECT_EQ (o.applicationName, "TSL");
+    EXPECT_EQ (o.filenameSuffix, ".conf");
+    EXPECT_TRUE (o.commonToAllUsers);
+    EXPECT_EQ (o.storageFormat, juce::PropertiesFile::storeAsCompressedBinary);
+    EXPECT_EQ (o.osxLibrarySubFolder, "Application Support");
+    const juce::File root (juce::SystemStats::getEnvironmentVariable ("VELMO_SETTINGS_ROOT", {}));
+    EXPECT_EQ (o.getDefaultFile(), root.getChildFile ("QavloAudio/TSL/TSL.conf"));
+}
