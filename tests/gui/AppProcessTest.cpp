@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
+
+// The real application as a user starts it: one window, one instance, Escape quits and the
+// settings are written on the way out. Runs under Xvfb (ctest starts this binary with xvfb-run).
+namespace
+{
+juce::String run (const juce::StringArray& command)
+{
+    juce::ChildProcess p;
+    if (! p.start (command))
+        return {};
+    auto out = p.readAllProcessOutput();
+    p.waitForProcessToFinish (10000);
+    return out.trim();
+}
+
+juce::StringArray windowsTitled (const juce::String& title)
+{
+    juce::StringArray ids;
+    ids.addTokens (run ({ "xdotool", "search", "--name", "^" + title + "$" }), "\n", {});
+    ids.removeEmptyStrings();
+    return ids;
+}
+
+bool waitFor (std::function<bool()> condition, int timeoutMs = 20000)
+{
+    for (auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs; juce::Time::getMillisecondCounter() < end;)
+    {
+        if (condition())
+            return true;
+        juce::Thread::sleep (100);
+    }
+    return condition();
+}
+
+struct AppProcessTest : ::testing::Test
+{
+    juce::TemporaryFile scratch;
+    juce::File folder = scratch.getFile();
+
+    void SetUp() override
+    {
+        if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+            GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+        folder.createDirectory();
+        // Each run gets its own settings and its own hand-over file.
+        setenv ("VELMO_SETTINGS_ROOT", folder.getChildFile ("settings").getFullPathName().toRawUTF8(), 1);
+        setenv ("TMPDIR", folder.getFullPathName().toRawUTF8(), 1);
+    }
+    void TearDown() override { folder.deleteRecursively(); }
+
+    juce::File settingsFile() const { return folder.getChildFile ("settings/QavloAudio/TSL/TSL.conf"); }
+};
+} // namespace
+
+TEST_F (AppProcessTest, EscapeQuitsAndWritesSettingsAndASecondLaunchLeavesOneWindow)
+{
+    const juce::String title = "Tessel Velmo V1.18";
+    const juce::String app = VELMO_APP_PATH;
+
+    juce::ChildProcess first;
+    ASSERT_TRUE (first.start (juce::StringArray (app), 0));
+    ASSERT_TRUE (waitFor ([&] { return windowsTitled (title).size() == 1; })) << "no window titled " << title;
+    const auto window = windowsTitled (title)[0];
+
+    auto geometry = run ({ "xdotool", "getwindowgeometry", window });
+    EXPECT_TRUE (geometry.contains ("979x473")) << geometry;
+    EXPECT_FALSE (settingsFile().existsAsFile());
+
+    // A second launch hands over and quits without a window of its own.
+    juce::ChildProcess second;
+    ASSERT_TRUE (second.start (juce::StringArray (app), 0));
+    EXPECT_TRUE (second.waitForProcessToFinish (20000));
+    EXPECT_EQ (windowsTitled (title).size(), 1);
+    EXPECT_TRUE (first.isRunning());
+
+    run ({ "xdotool", "windowfocus", "--sync", window });
+    run ({ "xdotool", "key", "--window", window, "Escape" });
+    EXPECT_TRUE (first.waitForProcessToFinish (20000));
+    EXPECT_TRUE (windowsTitled (title).isEmpty());
+    ASSERT_TRUE (settingsFile().existsAsFile());
+    EXPECT_GT (settingsFile().getSize(), 100);
+}
