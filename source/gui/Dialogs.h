@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <memory>
+
+// Every message box, file dialog and modal dialog the editor shows goes through here, so
+// that tests can answer them without a person. The JUCE implementation is the default.
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+
+    // Returns at once; the box closes itself when dismissed.
+    virtual void showMessageAsync (juce::MessageBoxIconType icon, const juce::String& title,
+                                   const juce::String& message) = 0;
+    // Returns when the user has dismissed the box.
+    virtual void showMessage (juce::MessageBoxIconType icon, const juce::String& title,
+                              const juce::String& message) = 0;
+    // The chosen file, or a default-constructed File when the user cancelled.
+    virtual juce::File chooseFileToOpen (const juce::String& title, const juce::String& patterns) = 0;
+    virtual juce::File chooseFileToSave (const juce::String& title, const juce::String& patterns) = 0;
+    // Runs the dialog modally and returns its result; the content stays the caller's.
+    virtual int runModal (juce::DialogWindow::LaunchOptions& options) = 0;
+};
+
+// The dialogs in use; JUCE's unless another set was installed.
+Dialogs& dialogs();
+// Installs another set for the rest of the run (or until the next call); null restores JUCE's.
+void setDialogs (std::shared_ptr<Dialogs> replacement);
+
+std::shared_ptr<Dialogs> makeJuceDialogs();
