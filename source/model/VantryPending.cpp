@@ -1,7 +1,5 @@
-// Placeholders until mapping files and the transfer are written.
+// Placeholders until the transfer is written.
 #include "VantryImpl.h"
 
-juce::Result Vantry::openFile (const juce::File&) { return juce::Result::fail ("Could not load mapping data"); }
-juce::Result Vantry::saveCurrentMapping (const juce::File&) { return juce::Result::fail ("Failed to write mapping file"); }
 juce::Result Vantry::Impl::sendCurrentMapping() { return juce::Result::fail ("No device selected"); }
 void Vantry::Impl::sendMidiBuffer (midiports::Output&, const juce::MidiBuffer&) {}

@@ -1,0 +1,275 @@
+#include "Arrays.h"
+#include "StoreSnapshot.h"
+#include "VantryImpl.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace
+{
+// Each test starts from the store as start-up builds it and gives back what it found.
+struct Files : ::testing::Test
+{
+    StoreSnapshot saved;
+    Vantry& store = *Vantry::getInstance();
+    juce::File dir = juce::File::createTempFile ("velmo-files");
+
+    void SetUp() override
+    {
+        resetStoreToStartState();
+        ASSERT_TRUE (dir.createDirectory());
+    }
+
+    void TearDown() override
+    {
+        saved.restore();
+        dir.setReadOnly (false, true);
+        dir.deleteRecursively();
+    }
+
+    juce::File write (const juce::String& name, const juce::String& text)
+    {
+        auto f = dir.getChildFile (name);
+        EXPECT_TRUE (f.replaceWithText (text));
+        return f;
+    }
+
+    juce::File mapFile (const juce::String& controls, const juce::String& rootAttributes = "mode=\"Cubase\"")
+    {
+        return write ("map.velmo", "<map " + rootAttributes + "><controls>" + controls + "</controls></map>");
+    }
+
+    static juce::String currentXml() { return Vantry::getInstance()->getCurrentMap().getState().toXmlString(); }
+
+    // Everything a failed load must leave alone.
+    static juce::String wholeState()
+    {
+        juce::MemoryBlock image;
+        image.append (piano.data(), piano.size());
+        for (auto& row : suExPiMo)
+            image.append (row.data(), row.size());
+        for (auto& row : ud)
+            image.append (row.data(), row.size());
+        image.append (preSend.data(), preSend.size());
+        auto& impl = Vantry::getInstance()->getImpl();
+        return impl.modes.toXmlString() + image.toBase64Encoding() + juce::String (impl.productId)
+               + juce::String (impl.currentMode.getType());
+    }
+};
+
+juce::String formattedXml (const juce::ValueTree& tree)
+{
+    juce::XmlElement::TextFormat format;
+    format.lineWrapLength = 60;
+    return tree.createXml()->toString (format);
+}
+} // namespace
+
+TEST_F (Files, SavedFactoryMapOfEachModeLoadsBackAsTheSameXmlAndBecomesCurrent)
+{
+    for (int m = 0; m < CtMode::numSelectable; ++m)
+    {
+        SCOPED_TRACE (m);
+        store.setCtMode (CtMode (m));
+        const auto expected = currentXml();
+        const auto file = dir.getChildFile ("mode" + juce::String (m) + ".velmo");
+        ASSERT_TRUE (store.saveCurrentMapping (file).wasOk());
+        const auto text = file.loadFileAsString();
+        EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<map "));
+        EXPECT_EQ (text, formattedXml (store.getCurrentMap().getState()));
+
+        store.setCtMode (CtMode ((m + 1) % CtMode::numSelectable));
+        ASSERT_TRUE (store.openFile (file).wasOk());
+        EXPECT_EQ (store.getCurrentCtMode().getType(), m);
+        EXPECT_EQ (currentXml(), expected);
+    }
+    EXPECT_EQ (store.getImpl().modes.getNumChildren(), 8);
+}
+
+TEST_F (Files, LoadingLogicWhileCubaseIsCurrentReplacesOnlyLogic)
+{
+    store.setCtMode (CtMode (CtMode::logic));
+    const auto logicFile = dir.getChildFile ("logic.velmo");
+    ASSERT_TRUE (store.saveCurrentMapping (logicFile).wasOk());
+
+    store.setCtMode (CtMode (CtMode::cubase));
+    store.getCurrentMap().getControlById (4).setProperty (Tags::value, 33, nullptr);
+    ASSERT_TRUE (store.openFile (logicFile).wasOk());
+
+    auto& modes = store.getImpl().modes;
+    EXPECT_EQ (store.getCurrentCtMode().getType(), (int) CtMode::logic);
+    EXPECT_EQ (modes.getProperty (Tags::current).toString(), "Logic");
+    EXPECT_EQ (modes.getChild (2), store.getCurrentMap().getState()); // in Logic's place
+    for (int m = 0; m < 8; ++m)
+        EXPECT_EQ (modes.getChild (m).getProperty (Tags::mode).toString(), CtMode::slugForType (m));
+
+    // The loaded tree is the live map from now on.
+    store.getCurrentMap().getControlById (1).setProperty (Tags::value, 7, nullptr);
+    EXPECT_EQ ((int) store.getImpl().findMode (CtMode (CtMode::logic)).getChildWithName (Tags::controls).getChild (0).getProperty (Tags::value), 7);
+
+    store.setCtMode (CtMode (CtMode::cubase));
+    EXPECT_EQ ((int) store.getCurrentMap().getControlById (4).getProperty (Tags::value), 33);
+}
+
+TEST_F (Files, LoadWritesKeysPedalsWheelsAndFaderIntoTheImage)
+{
+    const auto before = suExPiMo;
+    flagsByte() = fadOpFlag | btnToggFlag;
+    ASSERT_TRUE (store.openFile (mapFile ("<control id=\"31\" chan=\"3\" curve=\"2\" octave=\"8\" transposition=\"4\"/>"
+                                          "<control id=\"32\" type=\"cc\" chan=\"2\" value=\"64\" sustain=\"0\"/>"
+                                          "<control id=\"34\" type=\"pitch\" chan=\"16\" value=\"5\" othervalue=\"0\"/>"
+                                          "<control id=\"35\" type=\"program\" chan=\"1\" value=\"200\"/>"
+                                          "<control id=\"20\" fader-operating-mode=\"1\"/>",
+                                          "mode=\"Cubase\" btntogg=\"1\""))
+                     .wasOk());
+
+    EXPECT_EQ (piano, (PianoRecord { 0x92, 8, 8, 2, 0xF1 }));
+    EXPECT_EQ (suExPiMo[0], (PedalRecord { 0x0B, 0xB1, 0x40, before[0][3], before[0][4], before[0][5] }));
+    EXPECT_EQ (suExPiMo[2], (PedalRecord { 0x1E, 0xEF, 5, before[2][3], before[2][4], before[2][5] }));
+    EXPECT_EQ (suExPiMo[3], (PedalRecord { 0x1C, 0xC0, 200, before[3][3], before[3][4], before[3][5] }));
+    EXPECT_EQ (flagsByte() & fadOpFlag, 0);
+    EXPECT_EQ (flagsByte() & btnToggFlag, 0);
+    EXPECT_EQ ((int) store.getCurrentMap().getState().getProperty (Tags::btntogg), 1);
+}
+
+TEST_F (Files, MissingAttributesAndControlsLoadAsDefaults)
+{
+    // No btntogg, no keys control, no pedals, no fader: every one reads as its default.
+    ASSERT_TRUE (store.openFile (write ("bare.velmo", "<map mode=\"Cubase\"/>")).wasOk());
+
+    EXPECT_EQ (piano, (PianoRecord { 0x90, 0, 4, 0, 0xF1 }));
+    for (size_t row = 0; row < 4; ++row)
+    {
+        EXPECT_EQ (suExPiMo[row][0] & 0x0F, 9);
+        EXPECT_EQ (suExPiMo[row][1], 0x90);
+        EXPECT_EQ (suExPiMo[row][2], 0);
+    }
+    EXPECT_EQ (flagsByte(), fadOpFlag | btnToggFlag);
+    EXPECT_EQ ((int) store.getCurrentMap().getState().getProperty (Tags::btntogg), 0);
+}
+
+TEST_F (Files, OnlyAUserDefinedMapWritesTheButtonRows)
+{
+    const auto factory = ud;
+    ASSERT_TRUE (store.openFile (mapFile ("<control id=\"5\" type=\"program\" chan=\"4\" value=\"12\"/>"
+                                          "<control id=\"17\" type=\"cc\" chan=\"1\" value=\"60\"/>"
+                                          "<control id=\"18\" type=\"cc\" chan=\"9\" value=\"61\"/>"))
+                     .wasOk());
+    EXPECT_EQ (ud, factory);
+
+    ASSERT_TRUE (store.openFile (mapFile ("<control id=\"5\" type=\"program\" chan=\"4\" value=\"12\"/>"
+                                          "<control id=\"17\" type=\"cc\" chan=\"1\" value=\"60\"/>"
+                                          "<control id=\"18\" type=\"cc\" chan=\"9\" value=\"61\"/>",
+                                          "mode=\"User Defined\""))
+                     .wasOk());
+    EXPECT_EQ (store.getCurrentCtMode().getType(), (int) CtMode::userDefined);
+    EXPECT_EQ (ud[5], (ButtonRecord { 0x0C, 0xC3, 12, factory[5][3], factory[5][4] }));
+    EXPECT_EQ (ud[17], (ButtonRecord { 0x0B, 0xB0, 60, factory[17][3], factory[17][4] }));
+    EXPECT_EQ (ud[1], (ButtonRecord { 0x09, 0x90, 0, factory[1][3], factory[1][4] })); // missing control
+    EXPECT_EQ (ud[0], factory[0]);
+    for (size_t row = 18; row < 23; ++row)
+        EXPECT_EQ (ud[row], factory[row]) << row;
+}
+
+TEST_F (Files, LoadReappliesTheStoresProductIdNotTheFiles)
+{
+    const auto file = mapFile ("", "mode=\"Logic\" pid=\"130\"");
+    ASSERT_TRUE (store.openFile (file).wasOk());
+    EXPECT_EQ (store.getPID(), 0); // never set before
+    EXPECT_EQ ((int) store.getImpl().modes.getProperty (Tags::pid), 0);
+
+    store.setPID ((qavlo::PID_S) 110);
+    ASSERT_TRUE (store.openFile (file).wasOk());
+    EXPECT_EQ (store.getPID(), 110);
+}
+
+TEST_F (Files, ModeTextThatOnlyResemblesASlugGetsTheSlug)
+{
+    struct Case
+    {
+        const char* modeText;
+        int loadsAs;
+    };
+    for (auto c : { Case { "  Logic ", CtMode::logic }, Case { "Pro Tools\t", CtMode::proTools },
+                    Case { "Cubase 12", CtMode::cubase }, Case { "logic", CtMode::cubase } })
+    {
+        SCOPED_TRACE (c.modeText);
+        store.setCtMode (CtMode (CtMode::nuendo));
+        ASSERT_TRUE (store.openFile (mapFile ("", juce::String ("mode=\"") + c.modeText + "\"")).wasOk());
+
+        const auto slug = CtMode::slugForType (c.loadsAs);
+        auto& impl = store.getImpl();
+        EXPECT_EQ (store.getCurrentCtMode().getType(), c.loadsAs);
+        EXPECT_TRUE (impl.currentMap.isValid());
+        EXPECT_EQ (impl.currentMap.getProperty (Tags::mode).toString(), slug);
+        EXPECT_EQ (impl.findMode (CtMode (c.loadsAs)), impl.currentMap);
+        EXPECT_EQ (impl.modes.getChild (c.loadsAs), impl.currentMap);
+
+        // The mode left keeps its map, and so does the loaded one when it is left and chosen again.
+        store.setCtMode (CtMode (CtMode::nuendo));
+        store.setCtMode (CtMode (c.loadsAs));
+        EXPECT_TRUE (impl.currentMap.isValid());
+    }
+}
+
+TEST_F (Files, RefusedFilesChangeNothing)
+{
+    store.setPID ((qavlo::PID_S) 103);
+    store.getCurrentMap().getControlById (2).setProperty (Tags::value, 44, nullptr);
+    const auto before = wholeState();
+
+    auto unreadable = dir.getChildFile ("folder.velmo");
+    ASSERT_TRUE (unreadable.createDirectory());
+    const juce::File files[] = {
+        dir.getChildFile ("missing.velmo"),
+        write ("empty.velmo", ""),
+        write ("text.velmo", "not a mapping"),
+        write ("broken.velmo", "<map mode=\"Logic\"><controls>"),
+        unreadable,
+        mapFile ("<control id=\"32\" type=\"cc\"/>", ""),      // no mode
+        mapFile ("<control id=\"32\" type=\"cc\"/>", "mode=\"\""), // empty mode
+        mapFile ("<control id=\"32\" type=\"cc\"/>", "mode=\"   \""),
+    };
+    for (auto& f : files)
+    {
+        SCOPED_TRACE (f.getFileName());
+        const auto result = store.openFile (f);
+        EXPECT_TRUE (result.failed());
+        EXPECT_EQ (result.getErrorMessage(), "Could not load mapping data");
+        EXPECT_EQ (wholeState(), before);
+    }
+}
+
+TEST_F (Files, SaveReplacesAnExistingFileWhole)
+{
+    const auto file = write ("old.velmo", juce::String::repeatedString ("old mapping ", 20000));
+    ASSERT_TRUE (store.saveCurrentMapping (file).wasOk());
+    EXPECT_EQ (file.loadFileAsString(), formattedXml (store.getCurrentMap().getState()));
+    EXPECT_EQ (dir.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+}
+
+TEST_F (Files, FailedSavesLeaveTheDiskAsItWas)
+{
+    const auto readOnly = write ("locked.velmo", "old contents");
+    ASSERT_EQ (chmod (readOnly.getFullPathName().toRawUTF8(), 0444), 0);
+    const auto folder = dir.getChildFile ("a folder");
+    ASSERT_TRUE (folder.createDirectory());
+    const juce::File targets[] = { readOnly, folder, dir.getChildFile ("no such folder").getChildFile ("new.velmo") };
+    for (auto& target : targets)
+    {
+        SCOPED_TRACE (target.getFullPathName());
+        const auto result = store.saveCurrentMapping (target);
+        EXPECT_EQ (result.getErrorMessage(), "Failed to write mapping file");
+    }
+    EXPECT_EQ (readOnly.loadFileAsString(), "old contents");
+    EXPECT_TRUE (folder.isDirectory());
+    EXPECT_EQ (dir.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2); // no temporary left over
+}
+
+TEST_F (Files, SaveOfAMissingCurrentMapTouchesNoFile)
+{
+    store.getImpl().currentMap = {};
+    const auto file = dir.getChildFile ("none.velmo");
+    EXPECT_EQ (store.saveCurrentMapping (file).getErrorMessage(), "Could not save current mapping to disk");
+    EXPECT_FALSE (file.exists());
+}
