@@ -1,1 +1,0 @@
-// Simulated Tessel units that live on the virtual MIDI bus.

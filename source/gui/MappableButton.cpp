@@ -1,0 +1,204 @@
+#include "MappableButton.h"
+#include "Arrays.h"
+#include "tsl.h"
+
+namespace
+{
+// What a view bound to a missing node refers to: reads empty, keeps nothing.
+class NoProperty : public juce::Value::ValueSource
+{
+public:
+    juce::var getValue() const override { return {}; }
+    void setValue (const juce::var&) override {}
+};
+
+void bind (juce::Value& binding, juce::ValueTree node, const juce::Identifier& property)
+{
+    if (node.isValid())
+        binding.referTo (node.getPropertyAsValue (property, nullptr));
+    else
+        binding.referTo (juce::Value (new NoProperty()));
+}
+
+juce::uint8 lowByte (int v) { return (juce::uint8) (v & 0xff); }
+
+// A message type code goes into the low nibble of a record's byte 0 and the high nibble of
+// its status byte; the other nibbles (the wheel marker, the channel) stay.
+void writeMsgType (juce::uint8& typeByte, juce::uint8& statusByte, int code)
+{
+    const int nibble = code & 0x0f;
+    typeByte = lowByte ((typeByte & 0xf0) | nibble);
+    statusByte = lowByte ((nibble << 4) | (statusByte & 0x0f));
+}
+
+void writeChannel (juce::uint8& statusByte, int chan)
+{
+    statusByte = lowByte ((statusByte & 0xf0) | ((chan - 1) & 0x0f));
+}
+
+void setFlag (juce::uint8 mask, bool on)
+{
+    if (on)
+        flagsByte() |= mask;
+    else
+        flagsByte() &= (juce::uint8) ~mask;
+}
+} // namespace
+
+MappableButton::MappableButton (const juce::String& name) : juce::TextButton (name)
+{
+    setColour (juce::TextButton::buttonOnColourId, juce::Colours::greenyellow);
+}
+
+void MappableButton::setMapping (const juce::ValueTree& node)
+{
+    cid = node.isValid() ? (int) node.getProperty (Tags::id, 0) : 0;
+    bind (type, node, Tags::type);
+    bind (chan, node, Tags::chan);
+
+    if (controlIsPiano (cid))
+    {
+        // The piano's "value" stays unbound.
+        bind (ocva, node, Tags::ocva);
+        bind (tranva, node, Tags::tranva);
+        bind (cvva, node, Tags::cvva);
+        return;
+    }
+
+    bind (value, node, Tags::value);
+    if (controlIsSustain (cid))
+        bind (susva, node, Tags::susva);
+    else if (controlIsWheel (cid))
+        bind (othva, node, Tags::othva);
+    else if (cid == 17 || cid == 19)
+        bind (cwva, node, Tags::cwva);
+    else if (controlIsFader (cid))
+        bind (fadopva, node, Tags::fadopva);
+}
+
+int MappableButton::getMsgType() const
+{
+    return Defa::getMstyForSel (CtType (type.getValue().toString()).getType());
+}
+
+bool MappableButton::isUserDefined() const
+{
+    auto* store = Vantry::getInstance();
+    return store != nullptr && isUsdf (store->getCurrentCtMode());
+}
+
+// Only the pedals and wheels have a working pedal-and-wheel record, and only the buttons,
+// the knob and the fader a record of their own in the user table: a view of any other
+// control (the piano, an unbound view) must not write record 0 of either table.
+bool MappableButton::ownsPedalRecord() const { return controlIsPedalOrWheel (cid); }
+bool MappableButton::ownsButtonRecord() const { return inRange (cid, 1, 20); }
+
+void MappableButton::setMsgType (int code)
+{
+    if (ownsPedalRecord())
+    {
+        auto& rec = suExPiMo[(size_t) mappCid2Aid (cid)];
+        writeMsgType (rec[0], rec[1], code);
+    }
+    else if (ownsButtonRecord() && isUserDefined())
+    {
+        auto& rec = ud[(size_t) mappCid2Aid (cid)];
+        writeMsgType (rec[0], rec[1], code);
+    }
+    type = CtType::slugForType (ty2sel (code));
+}
+
+void MappableButton::setChan (int newChan)
+{
+    if (controlIsPiano (cid))
+        writeChannel (piano[0], newChan);
+    else if (ownsPedalRecord())
+        writeChannel (suExPiMo[(size_t) mappCid2Aid (cid)][1], newChan);
+    else if (ownsButtonRecord() && isUserDefined())
+        writeChannel (ud[(size_t) mappCid2Aid (cid)][1], newChan);
+    chan = newChan;
+}
+
+void MappableButton::setValue (int v)
+{
+    if (ownsPedalRecord())
+        suExPiMo[(size_t) mappCid2Aid (cid)][2] = lowByte (v);
+    else if (ownsButtonRecord() && isUserDefined())
+        ud[(size_t) mappCid2Aid (cid)][2] = lowByte (v);
+    value = v;
+}
+
+void MappableButton::setCvValue (int v)
+{
+    piano[3] = lowByte (v);
+    cvva = v;
+}
+
+void MappableButton::setOcValue (int v)
+{
+    piano[1] = lowByte (v);
+    ocva = v;
+}
+
+void MappableButton::setTranValue (int v)
+{
+    piano[2] = lowByte (v + 4);
+    tranva = v;
+}
+
+void MappableButton::setSusValue (int v)
+{
+    if (ownsPedalRecord())
+    {
+        auto& rec = suExPiMo[(size_t) mappCid2Aid (cid)];
+        rec[3] = v != 0 ? 127 : 0;
+        rec[4] = v != 0 ? 0 : 127;
+    }
+    susva = v;
+}
+
+void MappableButton::setRetoxValue (int v)
+{
+    if (ownsPedalRecord())
+        suExPiMo[(size_t) mappCid2Aid (cid)][3] = lowByte (v);
+    othva = v;
+}
+
+void MappableButton::setCwValue (int v)
+{
+    if (ownsButtonRecord() && isUserDefined())
+    {
+        auto& rec = ud[(size_t) mappCid2Aid (cid)];
+        rec[3] = v != 0 ? 0x80 : 0x00;
+        rec[4] = v != 0 ? 0x00 : 0x80;
+    }
+    cwva = v;
+}
+
+void MappableButton::setOthboxValue (int v)
+{
+    othva = v;
+
+    if (controlIsPiano (cid))
+        setTranValue (v);
+    else if (controlIsPedal (cid))
+        setSusValue (v);
+    else if (controlIsWheel (cid))
+        setRetoxValue (v == 0 ? 1 : 0); // item 0 is "On": the wheel returns
+    else if (controlIsFader (cid))
+    {
+        setFlag (fadOpFlag, v == 0);
+        fadopva = v;
+    }
+    else if (isUserDefined())
+    {
+        if (controlIsKnob (cid))
+            setCwValue (v);
+        else
+        {
+            setFlag (btnToggFlag, v == 0);
+            Vantry::getInstance()->setBtnTogg (v);
+            togg = v;
+        }
+    }
+}
