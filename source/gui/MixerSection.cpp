@@ -1,0 +1,184 @@
+#include "MixerSection.h"
+#include "BinaryData.h"
+#include "tsl.h"
+
+namespace
+{
+struct ViewPlace
+{
+    int cid;
+    const char* caption; // empty: no caption under this view
+    int x, y, w, h;
+};
+
+// Bounds in the surface's own coordinates; the piano is 42.2 pixels per key group x 16.
+constexpr ViewPlace places[] = {
+    { 1, "R", 36, 17, 25, 25 },        { 2, "W", 73, 17, 25, 25 },
+    { 3, "Stop", 36, 55, 25, 25 },     { 4, "<<", 73, 55, 25, 25 },
+    { 5, ">>", 110, 55, 25, 25 },      { 6, "Play", 147, 55, 25, 25 },
+    { 7, "Rec", 184, 55, 25, 25 },     { 8, "Loop", 184, 17, 25, 25 },
+    { 9, "1<", 147, 93, 25, 25 },      { 10, "SOLO", 36, 118, 25, 25 },
+    { 11, ">1", 184, 93, 25, 25 },     { 12, "MUTE", 36, 156, 25, 25 },
+    { 13, "<<8", 147, 131, 25, 25 },   { 14, "REC", 36, 194, 25, 25 },
+    { 15, "8>>", 184, 131, 25, 25 },   { 16, "", 64, 131, 76, 37 },
+    { 17, "", 64, 93, 76, 39 },        { 18, "Prog", 147, 17, 25, 25 },
+    { 19, "Adv.", 110, 17, 25, 25 },   { 20, "", 95, 169, 18, 114 },
+    { 31, "", 257, 59, 675, 174 },     { 32, "Sustain", 704, 240, 30, 28 },
+    { 33, "Express", 818, 240, 30, 28 }, { 34, "Pitch", 212, 222, 19, 49 },
+    { 35, "Mod", 147, 222, 19, 49 },   { 40, "Master", 36, 245, 25, 25 },
+    { 41, "Tran", 146, 179, 25, 25 },  { 42, "<Oct", 178, 179, 25, 25 },
+    { 43, "ave>", 207, 179, 25, 25 },
+};
+
+const ViewPlace* placeOf (int cid)
+{
+    for (const auto& p : places)
+        if (p.cid == cid)
+            return &p;
+    return nullptr;
+}
+
+// The buttons of the transport and track group, in the order their views are built.
+constexpr int buttonGroup[] = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 18, 19, 40 };
+
+// Views that stand for controls the keyboard has but the editor does not map.
+bool isInactive (int cid)
+{
+    return cid == 18 || cid == 19 || (cid >= 40 && cid <= 43);
+}
+
+juce::Image picture (const char* data, int size)
+{
+    return juce::ImageCache::getFromMemory (data, size);
+}
+} // namespace
+
+MixerSection::MixerSection()
+{
+    // Children are made in back-to-front order: each picture lies behind the view over it.
+    for (int cid : buttonGroup)
+        addCaption (cid, placeOf (cid)->caption);
+
+    keyboardPicture.setImage (picture (BinaryData::kbd3_png, BinaryData::kbd3_pngSize));
+    addAndMakeVisible (keyboardPicture);
+    addView (31, "Keys");
+
+    for (int cid : { 32, 33, 34, 35 })
+        addCaption (cid, placeOf (cid)->caption);
+    for (int cid : { 32, 33, 34, 35 })
+        addView (cid, placeOf (cid)->caption);
+
+    for (int cid : buttonGroup)
+        addView (cid, placeOf (cid)->caption);
+
+    jogUpperPicture.setImage (picture (BinaryData::knoNor_png, BinaryData::knoNor_pngSize));
+    addAndMakeVisible (jogUpperPicture);
+    jogLowerPicture.setImage (picture (BinaryData::monNor_png, BinaryData::monNor_pngSize));
+    addAndMakeVisible (jogLowerPicture);
+
+    addView (16, "Jog Button");
+    addView (17, "Jog Wheel");
+    addView (20, "Fader");
+
+    for (int cid : { 41, 42, 43 })
+        addCaption (cid, placeOf (cid)->caption);
+    for (int cid : { 41, 42, 43 })
+        addView (cid, placeOf (cid)->caption);
+
+    setButtonTypes();
+    setSize (600, 400);
+}
+
+MixerSection::~MixerSection() = default;
+
+MappableButton& MixerSection::addView (int cid, const juce::String& name)
+{
+    auto* view = views.add (new MappableButton (name));
+    view->setButtonText ({});
+    view->getProperties().set ("cid", cid);
+    addAndMakeVisible (view);
+    view->addListener (this);
+    if (isInactive (cid))
+    {
+        view->setEnabled (false);
+        view->setInterceptsMouseClicks (false, false);
+    }
+    return *view;
+}
+
+void MixerSection::addCaption (int cid, const juce::String& text)
+{
+    auto* label = captions.add (new juce::Label (text, text));
+    label->setFont (juce::Font (15.0f, juce::Font::plain).withTypefaceStyle ("Regular"));
+    label->setJustificationType (juce::Justification::centred);
+    label->setEditable (false, false, false);
+    label->setColour (juce::Label::textColourId, juce::Colours::black);
+    label->setColour (juce::Label::backgroundColourId, juce::Colour (0x00000000));
+    captionCids.add (cid);
+    addAndMakeVisible (label);
+}
+
+MappableButton* MixerSection::getView (int cid) const
+{
+    for (auto* view : views)
+        if ((int) view->getProperties()["cid"] == cid)
+            return view;
+    return nullptr;
+}
+
+void MixerSection::setButtonTypes()
+{
+    const auto map = Vantry::getInstance()->getCurrentMap();
+    const auto onColour = juce::Colour (selectedColour);
+
+    auto bind = [&] (int cid, int kind)
+    {
+        auto* view = getView (cid);
+        if (kind >= 0)
+            view->setType (CtKind (kind));
+        view->setMapping (map.getControlById (cid));
+        view->setColour (juce::TextButton::buttonOnColourId, onColour);
+        return view;
+    };
+
+    auto* keys = bind (31, CtKind::piano);
+    keys->setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
+    keys->setAlpha (1.0f);
+
+    for (int cid : { 32, 33, 34, 35 })
+        bind (cid, CtKind::pedalAndWheel);
+    for (int cid : buttonGroup)
+        bind (cid, CtKind::button);
+
+    bind (16, CtKind::button)->setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
+    bind (17, CtKind::jogWheel)->setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
+    bind (20, CtKind::fader);
+
+    // These controls are outside every map: the lookup finds no node and they keep no kind.
+    for (int cid : { 41, 42, 43 })
+        bind (cid, -1);
+}
+
+juce::Rectangle<int> MixerSection::boundsOf (int cid)
+{
+    if (const auto* p = placeOf (cid))
+        return { p->x, p->y, p->w, p->h };
+    return {};
+}
+
+juce::Rectangle<int> MixerSection::captionBoundsUnder (juce::Rectangle<int> view)
+{
+    return { (view.getX() + view.getRight()) / 2 - 22, view.getBottom() - 1, 44, 13 };
+}
+
+void MixerSection::resized()
+{
+    for (auto* view : views)
+        view->setBounds (boundsOf (view->getProperties()["cid"]));
+    for (int i = 0; i < captions.size(); ++i)
+        captions[i]->setBounds (captionBoundsUnder (boundsOf (captionCids[i])));
+
+    keyboardPicture.setBounds (boundsOf (31));
+    jogUpperPicture.setBounds (boundsOf (17));
+    jogLowerPicture.setBounds (boundsOf (16));
+}
