@@ -2,7 +2,16 @@
 
 namespace cli
 {
+Command makeIdentifyCommand();
+Command makeEncodeCommand();
+Command makePortsCommand();
+Command makeSendCommand();
+
 void registerCommands()
 {
+    addCommand (makeIdentifyCommand());
+    addCommand (makeEncodeCommand());
+    addCommand (makePortsCommand());
+    addCommand (makeSendCommand());
 }
 } // namespace cli

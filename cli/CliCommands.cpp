@@ -50,6 +50,8 @@ juce::String helpText()
     juce::String text ("velmo: the Tessel Velmo command-line tool\n\nUsage:\n");
     for (auto& c : commands())
         text << "  " << c.usage.paddedRight (' ', 56) << " " << c.summary << "\n";
+    text << "\nEvery command also takes --simulate MODEL (a model name such as \"Tessel 4\"): a simulated\n"
+            "keyboard of that model on a virtual MIDI bus then stands in for the system's MIDI ports.\n";
     return text;
 }
 

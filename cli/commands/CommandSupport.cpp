@@ -1,0 +1,142 @@
+#include "CommandSupport.h"
+#include "Simulation.h"
+
+#include <ostream>
+
+namespace cli
+{
+namespace
+{
+// Installs the simulation for one command and takes it away again.
+class ScopedSimulation
+{
+public:
+    juce::Result install (const juce::String& model, std::ostream& report)
+    {
+        auto result = sim::installSimulation (model, report);
+        installed = result.wasOk();
+        return result;
+    }
+    ~ScopedSimulation()
+    {
+        if (installed)
+            sim::removeSimulation();
+    }
+
+private:
+    bool installed = false;
+};
+
+juce::String modeList()
+{
+    juce::StringArray slugs;
+    for (int m = 0; m < CtMode::numSelectable; ++m)
+        slugs.add ("\"" + CtMode::slugForType (m) + "\"");
+    return slugs.joinIntoString (", ");
+}
+} // namespace
+
+Options parseOptions (const juce::StringArray& args, juce::StringArray valueOptions, bool takesPlainArguments)
+{
+    valueOptions.add ("--simulate");
+    Options o;
+    for (int i = 0; i < args.size() && o.error.isEmpty(); ++i)
+    {
+        const auto& arg = args[i];
+        if (! arg.startsWith ("--"))
+        {
+            if (takesPlainArguments)
+                o.plain.add (arg);
+            else
+                o.error = "unexpected argument \"" + arg + "\"";
+            continue;
+        }
+
+        const bool inlineValue = arg.containsChar ('=');
+        const auto name = inlineValue ? arg.upToFirstOccurrenceOf ("=", false, false) : arg;
+        if (! valueOptions.contains (name))
+            o.error = "unknown option " + name;
+        else if (inlineValue)
+            o.values[name] = arg.fromFirstOccurrenceOf ("=", false, false);
+        else if (i + 1 < args.size())
+            o.values[name] = args[++i];
+        else
+            o.error = name + " needs a value";
+    }
+    return o;
+}
+
+int runCommand (const juce::StringArray& args, Streams& s, const juce::StringArray& valueOptions,
+                bool takesPlainArguments, const std::function<int (const Options&, Streams&)>& body)
+{
+    const auto options = parseOptions (args, valueOptions, takesPlainArguments);
+    if (options.error.isNotEmpty())
+    {
+        s.err << "velmo: " << options.error << "; try velmo --help" << std::endl;
+        return 2;
+    }
+
+    ScopedSimulation simulation;
+    if (options.has ("--simulate"))
+    {
+        const auto result = simulation.install (options.get ("--simulate"), s.out);
+        if (result.failed())
+        {
+            s.err << "velmo: " << result.getErrorMessage() << std::endl;
+            return 2;
+        }
+    }
+    return body (options, s);
+}
+
+int prepareStore (const Options& o, Streams& s)
+{
+    int pid = 0;
+    if (o.has ("--pid"))
+    {
+        // The header carries the id in two 7-bit bytes.
+        const auto text = o.get ("--pid").trim();
+        pid = text.getIntValue();
+        if (text.isEmpty() || ! text.containsOnly ("0123456789") || text.length() > 5 || pid > 16383)
+        {
+            s.err << "velmo: --pid takes a product id from 0 to 16383, not \"" << o.get ("--pid") << "\"" << std::endl;
+            return 2;
+        }
+    }
+
+    int mode = -1;
+    if (o.has ("--mode"))
+    {
+        for (int m = 0; m < CtMode::numSelectable; ++m)
+            if (CtMode::slugForType (m) == o.get ("--mode"))
+                mode = m;
+        if (mode < 0)
+        {
+            s.err << "velmo: unknown mode \"" << o.get ("--mode") << "\"; the modes are " << modeList() << std::endl;
+            return 2;
+        }
+    }
+
+    auto& store = *Vantry::getInstance();
+    if (o.has ("--pid"))
+        store.setPID ((qavlo::PID_S) pid);
+    if (mode >= 0)
+        store.setCtMode (CtMode (mode));
+    if (o.has ("--file"))
+    {
+        const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (o.get ("--file"));
+        const auto result = store.openFile (file);
+        if (result.failed())
+        {
+            s.err << result.getErrorMessage() << std::endl;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+juce::String hexBytes (const juce::MidiMessage& m)
+{
+    return juce::String::toHexString (m.getRawData(), m.getRawDataSize()).toUpperCase();
+}
+} // namespace cli

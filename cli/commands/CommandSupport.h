@@ -1,0 +1,50 @@
+#pragma once
+
+#include "CliCommands.h"
+#include "StoreSnapshot.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <map>
+#include <memory>
+
+namespace cli
+{
+// A command's arguments: options that take a value ("--name value" or "--name=value") and
+// the plain arguments. Every command also takes --simulate MODEL.
+struct Options
+{
+    std::map<juce::String, juce::String> values;
+    juce::StringArray plain;
+    juce::String error; // not empty when the arguments cannot be used
+
+    bool has (const juce::String& name) const { return values.count (name) != 0; }
+    juce::String get (const juce::String& name) const { return has (name) ? values.at (name) : juce::String(); }
+};
+
+Options parseOptions (const juce::StringArray& args, juce::StringArray valueOptions, bool takesPlainArguments);
+
+// Parses the arguments, installs the simulation that --simulate asks for (for the command's
+// duration only), then runs the body. Bad arguments: a message and exit code 2.
+int runCommand (const juce::StringArray& args, Streams&, const juce::StringArray& valueOptions,
+                bool takesPlainArguments, const std::function<int (const Options&, Streams&)>& body);
+
+// The store as the editor has it after start-up for one command; what it held before comes
+// back afterwards, so commands run in-process leave it as they found it.
+class StoreSession
+{
+public:
+    StoreSession() { resetStoreToStartState(); }
+    ~StoreSession() { saved.restore(); }
+
+private:
+    StoreSnapshot saved;
+};
+
+// Applies --pid, then --mode, then --file to the store. Returns 0 to go on, or the exit code:
+// 2 for an unusable product id or mode name, 1 when the file does not load.
+int prepareStore (const Options&, Streams&);
+
+// A MIDI message as upper-case two-digit hex bytes separated by single blanks.
+juce::String hexBytes (const juce::MidiMessage&);
+} // namespace cli

@@ -1,0 +1,140 @@
+#include "SimulatedUnit.h"
+#include "DeviceSelectHelper.h"
+#include "qavlo_Product.h"
+
+#include <ostream>
+
+namespace sim
+{
+SimulatedUnit::SimulatedUnit (midiports::VirtualMidiBus& b, int pid, std::ostream& r)
+    : bus (b), productId (pid), reportStream (r)
+{
+    addPorts (normalPortName (productId));
+}
+
+SimulatedUnit::~SimulatedUnit() { removePorts(); }
+
+juce::String SimulatedUnit::normalPortName (int pid)
+{
+    const auto name = qavlo::examplePortName (pid);
+    if (name.isEmpty() || (int) qavlo::Product::pidFromDeviceName (name) != pid
+        || ! DeviceSelectHelper::validDeviceName (name))
+        return {};
+    return name;
+}
+
+juce::String SimulatedUnit::getPortName() const
+{
+    std::lock_guard<std::mutex> l (lock);
+    return portName;
+}
+
+bool SimulatedUnit::hasPorts() const
+{
+    std::lock_guard<std::mutex> l (lock);
+    return pairId != 0;
+}
+
+void SimulatedUnit::removePorts()
+{
+    int id;
+    {
+        std::lock_guard<std::mutex> l (lock);
+        id = pairId;
+        pairId = 0;
+        portName = {};
+    }
+    if (id != 0)
+        bus.removePortPair (id); // waits out a message being handled on another thread
+}
+
+void SimulatedUnit::addPorts (const juce::String& name)
+{
+    removePorts();
+    const int id = bus.addPortPair (name, this);
+    std::lock_guard<std::mutex> l (lock);
+    pairId = id;
+    portName = name;
+}
+
+void SimulatedUnit::sendToHost (const juce::MidiMessage& m)
+{
+    int id;
+    {
+        std::lock_guard<std::mutex> l (lock);
+        id = pairId;
+    }
+    if (id != 0)
+        bus.sendToHost (id, m);
+}
+
+int SimulatedUnit::getTransferCount() const
+{
+    std::lock_guard<std::mutex> l (lock);
+    return transfers;
+}
+
+TransferDecoder::Transfer SimulatedUnit::getLastTransfer() const
+{
+    std::lock_guard<std::mutex> l (lock);
+    return decoder.getLastTransfer();
+}
+
+bool SimulatedUnit::waitForTransfers (int count, int timeoutMs) const
+{
+    std::unique_lock<std::mutex> l (lock);
+    return transferArrived.wait_for (l, std::chrono::milliseconds (timeoutMs), [&] { return transfers >= count; });
+}
+
+bool SimulatedUnit::isUpgradeRequest (const juce::MidiMessage& m)
+{
+    auto* d = m.getRawData();
+    const int size = m.getRawDataSize();
+    if (size < 8 || d[0] != 0xF0 || d[1] != 0x1D || d[2] != 0x03)
+        return false;
+    if (size == 9)
+        return d[5] == 0x00 && d[6] == 0x7F && d[7] == 0x7F && d[8] == 0xF7;
+    return size == 8 && d[5] == 0x55 && d[6] == 0x7F && d[7] == 0xF7;
+}
+
+void SimulatedUnit::upgradeRequested (const juce::MidiMessage&) {}
+
+void SimulatedUnit::receivedFromHost (int, const juce::MidiMessage& m)
+{
+    const double now = juce::Time::getMillisecondCounterHiRes();
+    if (isUpgradeRequest (m))
+    {
+        upgradeRequested (m);
+        return;
+    }
+
+    TransferDecoder::Outcome outcome;
+    TransferDecoder::Transfer transfer;
+    {
+        std::lock_guard<std::mutex> l (lock);
+        outcome = decoder.receive (m, now);
+        if (outcome.kind == TransferDecoder::Outcome::complete)
+            transfer = decoder.getLastTransfer();
+    }
+
+    if (outcome.kind == TransferDecoder::Outcome::bad)
+        report ("sim: bad transfer " + outcome.reason);
+    if (outcome.kind != TransferDecoder::Outcome::complete)
+        return;
+
+    report ("sim: transfer messages=" + juce::String ((int) transfer.messages.size())
+            + " header=" + juce::String::toHexString (transfer.header.data(), (int) transfer.header.size(), 0).toUpperCase()
+            + " image=" + juce::String::toHexString (transfer.image.data(), (int) transfer.image.size(), 0).toUpperCase());
+    {
+        std::lock_guard<std::mutex> l (lock);
+        ++transfers;
+    }
+    transferArrived.notify_all();
+}
+
+void SimulatedUnit::report (const juce::String& line)
+{
+    std::lock_guard<std::mutex> l (reportLock);
+    reportStream << line << std::endl;
+}
+} // namespace sim

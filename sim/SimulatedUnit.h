@@ -1,0 +1,74 @@
+#pragma once
+
+#include "TransferDecoder.h"
+#include "VirtualMidiBus.h"
+
+#include <condition_variable>
+#include <iosfwd>
+#include <mutex>
+
+namespace sim
+{
+// A Tessel keyboard as the program meets it: a port pair on the virtual bus under a name the
+// product catalogue recognises for its model. In normal mode it takes mapping transfers, checks
+// their framing, keeps every message with its arrival time and reports each transfer as one
+// line on its report stream:
+//   sim: transfer messages=<count> header=<18 hex digits> image=<284 hex digits>
+//   sim: bad transfer <reason>
+class SimulatedUnit : public midiports::VirtualMidiBus::Device
+{
+public:
+    // Registers the unit's ports on the bus under normalPortName (productId).
+    SimulatedUnit (midiports::VirtualMidiBus& bus, int productId, std::ostream& report);
+    ~SimulatedUnit() override; // unplugs the unit
+
+    // The name of a unit's ports in normal mode: one that pidFromDeviceName maps back to the
+    // product and that the output chooser accepts; empty when the catalogue offers none.
+    static juce::String normalPortName (int productId);
+
+    int getProductId() const { return productId; }
+    midiports::VirtualMidiBus& getBus() const { return bus; }
+    juce::String getPortName() const; // empty while the unit has no ports
+    bool hasPorts() const;
+
+    // The unit's ports vanish (unplugged, or restarting into another mode) and come back,
+    // possibly under another name, as USB devices do.
+    void removePorts();
+    void addPorts (const juce::String& name);
+    // A message from the unit to the program, on the unit's input port.
+    void sendToHost (const juce::MidiMessage&);
+
+    // Normal mode: the transfers received so far.
+    int getTransferCount() const;
+    TransferDecoder::Transfer getLastTransfer() const;
+    // True once `count` transfers have arrived complete; false when the time ran out.
+    bool waitForTransfers (int count, int timeoutMs) const;
+
+    void receivedFromHost (int pairId, const juce::MidiMessage&) override;
+
+    // Either form of the upgrade request: F0 1D 03 hi lo 00 7F 7F F7 or F0 1D 03 hi lo 55 7F F7.
+    static bool isUpgradeRequest (const juce::MidiMessage&);
+
+protected:
+    // An upgrade request reached the unit in normal mode. The normal-mode firmware alone
+    // ignores it; the upgrade mode takes over from here (typically removePorts, then
+    // addPorts under the upgrade-mode name after a delay). Runs on the sender's thread.
+    virtual void upgradeRequested (const juce::MidiMessage& request);
+
+    // Writes one line to the report stream.
+    void report (const juce::String& line);
+
+private:
+    midiports::VirtualMidiBus& bus;
+    const int productId;
+    std::ostream& reportStream;
+
+    mutable std::mutex lock;
+    mutable std::condition_variable transferArrived;
+    std::mutex reportLock;
+    int pairId = 0;
+    juce::String portName;
+    TransferDecoder decoder;
+    int transfers = 0;
+};
+} // namespace sim

@@ -1,0 +1,68 @@
+#include "Simulation.h"
+#include "qavlo_Product.h"
+
+namespace sim
+{
+namespace
+{
+struct Installed
+{
+    std::shared_ptr<midiports::Backend> previous;
+    std::shared_ptr<midiports::VirtualMidiBus> bus;
+    std::unique_ptr<SimulatedUnit> unit; // goes before the bus it sits on
+};
+
+std::mutex installLock;
+Installed installed;
+
+void removeLocked()
+{
+    if (installed.bus == nullptr)
+        return;
+    midiports::setBackend (installed.previous);
+    installed.unit.reset();
+    installed = {};
+}
+} // namespace
+
+int productIdForModel (const juce::String& model)
+{
+    const auto wanted = model.trim();
+    for (int pid = 0; pid < qavlo::Product::unknown; ++pid)
+    {
+        const auto name = qavlo::Product::getName ((qavlo::Product::PID) pid);
+        if (name != "Unknown" && name.equalsIgnoreCase (wanted))
+            return pid;
+    }
+    return qavlo::Product::unknown;
+}
+
+juce::Result installSimulation (const juce::String& model, std::ostream& report)
+{
+    const int pid = productIdForModel (model);
+    if (pid == qavlo::Product::unknown)
+        return juce::Result::fail ("Unknown model \"" + model + "\": give a product name such as \"Tessel 4\"");
+    if (SimulatedUnit::normalPortName (pid).isEmpty())
+        return juce::Result::fail ("Cannot simulate \"" + model + "\": no port name is recognised as this model");
+
+    std::lock_guard<std::mutex> l (installLock);
+    removeLocked();
+    installed.previous = midiports::currentBackend();
+    installed.bus = std::make_shared<midiports::VirtualMidiBus>();
+    installed.unit = std::make_unique<SimulatedUnit> (*installed.bus, pid, report);
+    midiports::setBackend (installed.bus);
+    return juce::Result::ok();
+}
+
+SimulatedUnit* installedUnit()
+{
+    std::lock_guard<std::mutex> l (installLock);
+    return installed.unit.get();
+}
+
+void removeSimulation()
+{
+    std::lock_guard<std::mutex> l (installLock);
+    removeLocked();
+}
+} // namespace sim

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "SimulatedUnit.h"
+
+#include <iostream>
+
+// Trying the program without a keyboard: a virtual MIDI bus with one simulated unit takes the
+// place of the system's MIDI service (the editor's and velmo's --simulate MODEL).
+namespace sim
+{
+// The product id of a model's display name (letter case and surrounding blanks ignored);
+// 2000 when the catalogue has no product of that name.
+int productIdForModel (const juce::String& model);
+
+// Installs the bus with one unit of that model, replacing any earlier simulation. Fails, and
+// changes nothing, for a name the catalogue does not know or a model no port name leads to.
+juce::Result installSimulation (const juce::String& model, std::ostream& report = std::cout);
+
+// The installed unit; null when no simulation is installed.
+SimulatedUnit* installedUnit();
+
+// Removes the simulation and gives back the MIDI backend that was in use before it.
+void removeSimulation();
+} // namespace sim

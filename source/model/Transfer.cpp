@@ -1,0 +1,69 @@
+// Sending the device image to the keyboard: header, marker, 142 data notes, marker, end.
+#include "VantryImpl.h"
+#include "Messages.h"
+#include "MidiPorts.h"
+#include "qavlo_MidiExtra.h"
+
+namespace
+{
+// The keyboard needs a breather: 1 ms after every second message.
+class Pacer
+{
+public:
+    void operator()()
+    {
+        if (++count == 2)
+        {
+            juce::Thread::sleep (1);
+            count = 0;
+        }
+    }
+
+private:
+    int count = 0;
+};
+} // namespace
+
+juce::Result Vantry::Impl::sendCurrentMapping()
+{
+    const CtMode mode = CtMap (currentMap).getCtMode();
+    if (outputDevice.isEmpty())
+        return juce::Result::fail ("No device selected");
+
+    // One backend for the lookup and the open, even if another is installed meanwhile.
+    const auto ports = midiports::currentBackend();
+    const int index = ports->getOutputNames().indexOf (outputDevice);
+    if (index < 0)
+        return juce::Result::fail (outputDevice + ": device does not exist");
+
+    // A port that vanished between the lookup and the open shifts the indices: never send
+    // the mapping to whatever took its place.
+    auto out = ports->openOutput (index);
+    if (out == nullptr || out->getName() != outputDevice)
+        return juce::Result::fail (outputDevice + ": could not open device");
+
+    Pacer pace;
+    out->sendMessageNow (Messages::makeStart (foldProductId (productId), mode));
+    out->sendMessageNow (qavlo::midiExtra());
+    juce::Thread::sleep (2);
+
+    juce::MidiBuffer buffer;
+    for (auto byte : Messages::imageBytes())
+    {
+        buffer.addEvent (Messages::makeData (byte), 0);
+        sendMidiBuffer (*out, buffer);
+        buffer.clear();
+        pace();
+    }
+
+    out->sendMessageNow (qavlo::midiExtra());
+    pace();
+    out->sendMessageNow (Messages::makeEnd());
+    pace();
+    return juce::Result::ok();
+}
+
+void Vantry::Impl::sendMidiBuffer (midiports::Output& out, const juce::MidiBuffer& buffer)
+{
+    out.sendBlockOfMessagesNow (buffer);
+}

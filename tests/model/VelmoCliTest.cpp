@@ -1,0 +1,166 @@
+#include "CliCommands.h"
+#include "MidiPorts.h"
+#include "Simulation.h"
+#include "StoreSnapshot.h"
+#include "VantryImpl.h"
+#include "VirtualMidiBus.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace
+{
+struct Outcome
+{
+    int code;
+    juce::String out, err;
+    juce::StringArray outLines() const
+    {
+        juce::StringArray lines;
+        lines.addLines (out.trimEnd());
+        return lines;
+    }
+};
+
+Outcome velmo (const juce::StringArray& args)
+{
+    std::ostringstream out, err;
+    cli::Streams streams { out, err };
+    const int code = cli::run (args, streams);
+    return { code, out.str(), err.str() };
+}
+
+// The commands run in this process: whatever they do to the store and the MIDI service must
+// be undone when they return.
+struct Cli : ::testing::Test
+{
+    std::shared_ptr<midiports::Backend> backendBefore = midiports::currentBackend();
+    std::shared_ptr<midiports::VirtualMidiBus> noPorts = std::make_shared<midiports::VirtualMidiBus>();
+    StoreSnapshot saved;
+    juce::String modesBefore;
+
+    void SetUp() override
+    {
+        midiports::setBackend (noPorts);
+        Vantry::getInstance()->setCtMode (CtMode (CtMode::samplitude)); // not the start-up mode
+        modesBefore = Vantry::getInstance()->getImpl().modes.toXmlString();
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ (midiports::currentBackend(), noPorts);
+        EXPECT_EQ (Vantry::getInstance()->getImpl().modes.toXmlString(), modesBefore);
+        EXPECT_EQ (sim::installedUnit(), nullptr);
+        midiports::setBackend (backendBefore);
+        saved.restore();
+    }
+};
+} // namespace
+
+TEST_F (Cli, EncodePrintsTheStartUpTransfer)
+{
+    const auto r = velmo ({ "encode" });
+    EXPECT_EQ (r.code, 0);
+    EXPECT_EQ (r.err, "");
+    const auto lines = r.outLines();
+    ASSERT_EQ (lines.size(), 146);
+    EXPECT_EQ (lines[0], "F0 1D 03 00 65 00 02 7F F7");
+    EXPECT_EQ (lines[1], "8F 7F 7F");
+    EXPECT_EQ (lines[2], "9F 09 00"); // keys record, first byte 90
+    EXPECT_EQ (lines[144], "8F 7F 7F");
+    EXPECT_EQ (lines[145], "9E 7F 7F");
+    EXPECT_TRUE (r.out.endsWith ("9E 7F 7F\n"));
+}
+
+TEST_F (Cli, EncodeAppliesPidThenModeThenFile)
+{
+    EXPECT_EQ (velmo ({ "encode", "--pid", "112", "--mode", "User Defined" }).outLines()[0], "F0 1D 03 00 6E 00 07 7F F7");
+    EXPECT_EQ (velmo ({ "encode", "--pid=147" }).outLines()[0], "F0 1D 03 01 13 00 02 7F F7");
+
+    // A file saved in Logic with its fader in mode 0; its pid is the store's (never set: 0).
+    auto file = juce::File::createTempFile (".velmo");
+    file.replaceWithText ("<map mode=\"Logic\" btntogg=\"0\"><controls><control id=\"20\" fader-operating-mode=\"0\"/>"
+                          "</controls></map>");
+    const auto r = velmo ({ "encode", "--mode", "Reason", "--file", file.getFullPathName() });
+    file.deleteFile();
+    EXPECT_EQ (r.code, 0);
+    EXPECT_EQ (r.outLines()[0], "F0 1D 03 00 00 60 03 7F F7");
+}
+
+TEST_F (Cli, UsageAndLoadErrors)
+{
+    struct Case { juce::StringArray args; int code; const char* err; };
+    const Case cases[] = {
+        { { "encode", "--mode", "cubase" }, 2,
+          "velmo: unknown mode \"cubase\"; the modes are \"Nuendo\", \"Cubase\", \"Logic\", \"Samplitude\", "
+          "\"Ableton Live\", \"Pro Tools\", \"User Defined\", \"Reason\"\n" },
+        { { "encode", "--file", "/no/such/file.velmo" }, 1, "Could not load mapping data\n" },
+        { { "encode", "--pid", "12x" }, 2, "velmo: --pid takes a product id from 0 to 16383, not \"12x\"\n" },
+        { { "encode", "--pid", "16384" }, 2, "velmo: --pid takes a product id from 0 to 16383, not \"16384\"\n" },
+        { { "encode", "--pid" }, 2, "velmo: --pid needs a value; try velmo --help\n" },
+        { { "encode", "--port", "X" }, 2, "velmo: unknown option --port; try velmo --help\n" },
+        { { "send", "extra" }, 2, "velmo: unexpected argument \"extra\"; try velmo --help\n" },
+        { { "identify" }, 2, "velmo: identify needs at least one port name\n" },
+        { { "ports", "--simulate", "Tessel 9" }, 2,
+          "velmo: Unknown model \"Tessel 9\": give a product name such as \"Tessel 4\"\n" },
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.args.joinIntoString (" "));
+        const auto r = velmo (c.args);
+        EXPECT_EQ (r.code, c.code);
+        EXPECT_EQ (r.err, c.err);
+        EXPECT_EQ (r.out, "");
+    }
+}
+
+TEST_F (Cli, IdentifyPrintsIdAndName)
+{
+    const auto r = velmo ({ "identify", "QAVLO Rendo Pro XS Port 1", "Tessel 3", "Tes Sel 4", "  TESSEL 8X ", "" });
+    EXPECT_EQ (r.code, 0);
+    EXPECT_EQ (r.out, "130\tRendoPro XS\n2000\tUnknown\n102\tTessel 4\n151\tTessel 8X\n2000\tUnknown\n");
+}
+
+TEST_F (Cli, PortsListsOutputsThenInputs)
+{
+    Outcome r = velmo ({ "ports" });
+    EXPECT_EQ (r.code, 0);
+    EXPECT_EQ (r.out, "");
+
+    r = velmo ({ "ports", "--simulate", "Tessel 4" });
+    EXPECT_EQ (r.code, 0);
+    const auto name = sim::SimulatedUnit::normalPortName (102);
+    EXPECT_EQ (r.out, "out: " + name + "\nin: " + name + "\n");
+}
+
+TEST_F (Cli, SendReachesTheSimulatedUnitWithWhatEncodePrints)
+{
+    const auto encoded = velmo ({ "encode", "--mode", "Logic" }).outLines();
+    juce::String image;
+    for (int i = 2; i < 144; ++i)
+        image << encoded[i].substring (4, 5) << encoded[i].substring (7, 8);
+
+    const auto r = velmo ({ "send", "--simulate", "Tessel 5", "--mode", "Logic" });
+    EXPECT_EQ (r.code, 0);
+    EXPECT_EQ (r.err, "");
+    EXPECT_EQ (r.out, "sim: transfer messages=146 header=" + encoded[0].removeCharacters (" ") + " image=" + image
+                          + "\nDone!\n");
+}
+
+TEST_F (Cli, SendFailuresSendNothing)
+{
+    Outcome r = velmo ({ "send" });
+    EXPECT_EQ (r.code, 1);
+    EXPECT_EQ (r.err, "No device selected\n");
+
+    const auto otherCase = sim::SimulatedUnit::normalPortName (102).toLowerCase();
+    r = velmo ({ "send", "--simulate", "Tessel 4", "--port", otherCase });
+    EXPECT_EQ (r.code, 1);
+    EXPECT_EQ (r.err, otherCase + ": device does not exist\n");
+    EXPECT_EQ (r.out, ""); // the unit saw nothing
+
+    // A unit of a model the editor does not support is no default device.
+    r = velmo ({ "send", "--simulate", "Tessel 4S" });
+    EXPECT_EQ (r.err, "No device selected\n");
+    EXPECT_EQ (r.out, "");
+}
