@@ -20,7 +20,9 @@ class SimulatedUnit : public midiports::VirtualMidiBus::Device
 public:
     // Registers the unit's ports on the bus under normalPortName (productId).
     SimulatedUnit (midiports::VirtualMidiBus& bus, int productId, std::ostream& report);
-    ~SimulatedUnit() override; // unplugs the unit
+    // Unplugs the unit. A derived unit calls removePorts() in its own destructor, so that no
+    // message reaches it while its members are being destroyed.
+    ~SimulatedUnit() override;
 
     // The name of a unit's ports in normal mode: one that pidFromDeviceName maps back to the
     // product and that the output chooser accepts; empty when the catalogue offers none.

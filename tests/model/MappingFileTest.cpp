@@ -246,6 +246,14 @@ TEST_F (Files, SaveReplacesAnExistingFileWhole)
     ASSERT_TRUE (store.saveCurrentMapping (file).wasOk());
     EXPECT_EQ (file.loadFileAsString(), formattedXml (store.getCurrentMap().getState()));
     EXPECT_EQ (dir.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+
+    // Saving through a link writes the file it names and keeps the link.
+    const auto link = dir.getChildFile ("link.velmo");
+    ASSERT_TRUE (file.createSymbolicLink (link, true));
+    store.setCtMode (CtMode (CtMode::reason));
+    ASSERT_TRUE (store.saveCurrentMapping (link).wasOk());
+    EXPECT_TRUE (link.isSymbolicLink());
+    EXPECT_EQ (file.loadFileAsString(), formattedXml (store.getCurrentMap().getState()));
 }
 
 TEST_F (Files, FailedSavesLeaveTheDiskAsItWas)
