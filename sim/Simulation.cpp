@@ -1,4 +1,5 @@
 #include "Simulation.h"
+#include "UpgradableUnit.h"
 #include "qavlo_Product.h"
 
 namespace sim
@@ -49,7 +50,7 @@ juce::Result installSimulation (const juce::String& model, std::ostream& report)
     removeLocked();
     installed.previous = midiports::currentBackend();
     installed.bus = std::make_shared<midiports::VirtualMidiBus>();
-    installed.unit = std::make_unique<SimulatedUnit> (*installed.bus, pid, report);
+    installed.unit = std::make_unique<UpgradableUnit> (*installed.bus, pid, report);
     midiports::setBackend (installed.bus);
     return juce::Result::ok();
 }

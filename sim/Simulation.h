@@ -12,7 +12,8 @@ namespace sim
 // 2000 when the catalogue has no product of that name.
 int productIdForModel (const juce::String& model);
 
-// Installs the bus with one unit of that model, replacing any earlier simulation. Fails, and
+// Installs the bus with one unit of that model (one that can also be put into upgrade mode and
+// upgraded, see UpgradableUnit), replacing any earlier simulation. Fails, and
 // changes nothing, for a name the catalogue does not know or a model no port name leads to.
 juce::Result installSimulation (const juce::String& model, std::ostream& report = std::cout);
 

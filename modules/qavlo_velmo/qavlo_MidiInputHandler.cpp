@@ -1,0 +1,266 @@
+#include "qavlo_MidiInputHandler.h"
+
+#include "qavlo_UploadPackets.h"
+#include "qavlo_MidiExtra.h"
+
+#include <algorithm>
+
+namespace qavlo
+{
+void sendMidiBuffer (midiports::Output& out, const juce::MidiBuffer& buffer)
+{
+    out.sendBlockOfMessagesNow (buffer);
+}
+
+MidiInputHandler::MidiInputHandler (UploadOwner& o) : owner (o), pid (o.getCurrentProductId())
+{
+    resetStatusBits();
+}
+
+MidiInputHandler::~MidiInputHandler()
+{
+    if (input != nullptr)
+        input->stop();
+    input.reset();
+    output.reset();
+}
+
+void MidiInputHandler::start (const juce::String& portName)
+{
+    stop();
+    auto& ports = midiports::backend();
+    input = ports.openInput (ports.getInputNames().indexOf (portName, true), this);
+    output = ports.openOutput (ports.getOutputNames().indexOf (portName));
+    if (input != nullptr)
+        input->start();
+}
+
+bool MidiInputHandler::isOpen() const { return input != nullptr && output != nullptr; }
+
+void MidiInputHandler::stop()
+{
+    if (input == nullptr)
+        return;
+    input->stop();
+    input.reset();
+    output.reset();
+}
+
+void MidiInputHandler::openProgram (const juce::File& f)
+{
+    size = 0;
+    imageData.clear();
+    imageData.shrink_to_fit();
+    file = f;
+
+    // An image can never be larger than the unit's flash: don't read a bigger file at all.
+    if (! f.existsAsFile() || f.getSize() > upload::maxImageSize)
+        return;
+
+    juce::FileInputStream stream (f);
+    if (! stream.openedOk())
+        return;
+    juce::MemoryBlock contents;
+    stream.readIntoMemoryBlock (contents, (ssize_t) upload::maxImageSize + 1);
+    if (stream.getStatus().failed() || (std::int64_t) contents.getSize() > upload::maxImageSize)
+        return;
+
+    // The file, one zero byte, and zeros up to the end of the last block, which is sent whole.
+    const auto length = (std::int64_t) contents.getSize();
+    const auto blocks = (length + upload::blockDataSize) / upload::blockDataSize;
+    imageData.assign ((size_t) (blocks * upload::blockDataSize), 0);
+    std::copy_n (static_cast<const std::uint8_t*> (contents.getData()), (size_t) length, imageData.begin());
+    size = length;
+}
+
+void MidiInputHandler::resetStatusBits()
+{
+    resetAck = false;
+    writeAck = false;
+    eraseAck = false;
+    connectAck = false;
+    velocity127Seen = false;
+}
+
+MidiInputHandler::StatusBits MidiInputHandler::getStatusBits() const
+{
+    return { resetAck, writeAck, eraseAck, connectAck, velocity127Seen };
+}
+
+void MidiInputHandler::handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& m)
+{
+    // Raw bytes: an acknowledgement with velocity 0 is still an acknowledgement, although
+    // MIDI would read it as a note-off.
+    if (m.getRawDataSize() < 3 || m.getRawData()[0] != 0x9F)
+        return;
+    const int note = m.getRawData()[1];
+    const int velocity = m.getRawData()[2];
+
+    if (velocity == 127)
+    {
+        velocity127Seen = true;
+        return;
+    }
+    switch (note)
+    {
+        case upload::connectCommand: connectAck = true; break;
+        case upload::eraseCommand:   eraseAck = true; break;
+        case upload::writeCommand:   writeAck = true; break;
+        case upload::resetCommand:   resetAck = true; break;
+        default: break;
+    }
+}
+
+void MidiInputHandler::setTiming (Timing t) { timing = std::move (t); }
+
+void MidiInputHandler::afterMessageSent()
+{
+    // The unit takes at most two notes per millisecond.
+    if (++pacingCounter < 2)
+        return;
+    pacingCounter = 0;
+    if (timing.pause)
+        timing.pause (1);
+    else
+        juce::Thread::sleep (1);
+}
+
+void MidiInputHandler::sendPaced (const juce::MidiMessage& m)
+{
+    output->sendMessageNow (m);
+    afterMessageSent();
+}
+
+void MidiInputHandler::sendNotePaced (std::uint8_t byte)
+{
+    oneNote.addEvent (upload::noteFor (byte), 0);
+    sendMidiBuffer (*output, oneNote);
+    oneNote.clear();
+    afterMessageSent();
+}
+
+void MidiInputHandler::sendCommandPacket (const std::uint8_t* packet, int count)
+{
+    sendPaced (midiExtra());
+    for (int i = 0; i < count; ++i)
+        sendPaced (upload::noteFor (packet[i]));
+}
+
+void MidiInputHandler::waitCycle()
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (timing.waitCycleMs);
+    ++cycleCounter;
+}
+
+bool MidiInputHandler::waitCycles (const std::function<bool()>& done)
+{
+    for (;;)
+    {
+        if (done())
+            return true;
+        if (cycleCounter >= maxWaitCycles)
+            return false;
+        waitCycle();
+    }
+}
+
+void MidiInputHandler::pumpOnce()
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
+}
+
+void MidiInputHandler::reportProgress (int done, std::int64_t total)
+{
+    // The last block's position runs past the total; the bar stops at full.
+    owner.setPartialProgress2 (4, (int) std::min<std::int64_t> (done, total), (int) total);
+}
+
+juce::Result MidiInputHandler::failAndClear (const juce::String& message)
+{
+    resetStatusBits();
+    return juce::Result::fail (message);
+}
+
+juce::Result MidiInputHandler::sendProgram()
+{
+    if (input == nullptr)
+        return juce::Result::fail ("No MIDI input device is open");
+    if (output == nullptr)
+        return juce::Result::fail ("No MIDI output device is open");
+    if (size < upload::minImageSize || size > upload::maxImageSize)
+        return failAndClear ("Firmware may not exist!");
+
+    resetStatusBits();
+    const std::int64_t total = size + 3;
+    pacingCounter = 0;
+    reportProgress (0, total);
+    owner.setHeading ("Connecting...");
+
+    const auto connect = upload::connectPacket();
+    sendCommandPacket (connect.data(), upload::packetSize);
+    cycleCounter = 0;
+    if (! waitCycles ([this] { return connectAck.load(); }))
+        return failAndClear ("Could not connect to hardware");
+
+    pumpOnce();
+    reportProgress (1, total);
+    owner.setHeading ("Erasing...");
+
+    const auto erase = upload::erasePacket (pid);
+    sendCommandPacket (erase.data(), upload::packetSize);
+    cycleCounter = 0;
+    if (! waitCycles ([this] { return eraseAck.load(); }))
+        return failAndClear ("Could not erase existing firmware");
+
+    pumpOnce();
+    reportProgress (2, total);
+    owner.setHeading ("Installing...");
+
+    int blockNumber = 0;
+    for (std::int64_t position = 0; position < size;)
+    {
+        const auto block = upload::writeBlock (blockNumber, imageData.data() + position);
+        position += upload::blockDataSize;
+        ++blockNumber;
+
+        // Cleared before the block goes out: a quick unit answers while its last note is
+        // still being paced, and that answer must not be lost.
+        writeAck = false;
+        for (auto byte : block)
+            sendNotePaced (byte);
+
+        // Stage one goes on from where earlier waits left the counter; stage two always
+        // allows the full number of cycles.
+        const auto written = [this] { return writeAck.load(); };
+        if (! waitCycles (written))
+        {
+            cycleCounter = 0;
+            if (! waitCycles (written))
+            {
+                cycleCounter = 0;
+                return failAndClear ("Could not write new firmware");
+            }
+        }
+        reportProgress ((int) position, total);
+    }
+
+    pumpOnce();
+    owner.setHeading ("Resetting...");
+
+    const auto reset = upload::resetPacket();
+    resetAck = false;
+    sendCommandPacket (reset.data(), upload::packetSize);
+    cycleCounter = 0;
+    // A unit may restart without answering; the reset counts as done when the wait runs out.
+    waitCycles ([this] { return resetAck.load() || velocity127Seen.load(); });
+
+    if (! resetAck && velocity127Seen)
+        return failAndClear ("Your firmware has been upgraded! Power off your unit and wait for 5 seconds, "
+                             "then turn back on for changes to take effect");
+
+    resetStatusBits();
+    pumpOnce();
+    return juce::Result::ok();
+}
+
+} // namespace qavlo

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// SHA-256 (FIPS 180-4), so that a simulated unit can print a digest of what it flashed that
+// anyone can compare with sha256sum. JUCE's cryptography module is not part of our build.
+namespace sim
+{
+// Lower-case hex, as sha256sum prints it.
+std::string sha256Hex (const std::uint8_t* data, std::size_t length);
+} // namespace sim

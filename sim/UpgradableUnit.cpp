@@ -1,0 +1,189 @@
+#include "UpgradableUnit.h"
+
+#include "qavlo_Product.h"
+
+namespace sim
+{
+namespace
+{
+// Long enough for the acknowledgement of the reset to reach the program first.
+constexpr int restartAfterResetMs = 10;
+
+int familyIdOf (const juce::MidiMessage& request)
+{
+    const auto* raw = request.getRawData();
+    return (raw[3] << 7) | raw[4];
+}
+} // namespace
+
+UpgradableUnit::UpgradableUnit (midiports::VirtualMidiBus& b, int pid, std::ostream& r)
+    : SimulatedUnit (b, pid, r)
+{
+}
+
+UpgradableUnit::~UpgradableUnit()
+{
+    // Nothing may run into this object once its members start going.
+    actions.stop();
+    removePorts();
+}
+
+juce::String UpgradableUnit::upgradePortName() { return "Qavlo firmware upgrade MIDI 1"; }
+
+void UpgradableUnit::setModeSwitchDelayMs (int ms)
+{
+    std::lock_guard<std::mutex> l (modeLock);
+    modeSwitchDelayMs = ms;
+}
+
+void UpgradableUnit::setUpgradeFaults (const UpgradeFaults& f)
+{
+    std::lock_guard<std::mutex> l (modeLock);
+    faults = f;
+    if (firmware != nullptr && ! firmware->wasErased())
+        firmware = std::make_unique<UpgradeFirmware> (faults);
+}
+
+bool UpgradableUnit::isInUpgradeMode() const
+{
+    std::lock_guard<std::mutex> l (modeLock);
+    return mode == Mode::upgrade;
+}
+
+bool UpgradableUnit::waitUntilSettled (int timeoutMs) { return actions.waitUntilIdle (timeoutMs); }
+
+std::vector<std::uint8_t> UpgradableUnit::getFlashedImage() const
+{
+    std::lock_guard<std::mutex> l (modeLock);
+    return flashed;
+}
+
+std::vector<juce::MidiMessage> UpgradableUnit::getUpgradeModeMessages() const
+{
+    std::lock_guard<std::mutex> l (modeLock);
+    return upgradeModeMessages;
+}
+
+int UpgradableUnit::getFlashCount() const
+{
+    std::lock_guard<std::mutex> l (modeLock);
+    return flashCount;
+}
+
+void UpgradableUnit::upgradeRequested (const juce::MidiMessage& request)
+{
+    if (familyIdOf (request) != qavlo::pid2Upgpid (getProductId()))
+        return;   // meant for another family of units
+
+    int delay;
+    {
+        std::lock_guard<std::mutex> l (modeLock);
+        if (mode != Mode::normal)
+            return;
+        mode = Mode::switching;
+        delay = modeSwitchDelayMs;
+    }
+    removePorts();
+    actions.after (delay, [this] {
+        {
+            std::lock_guard<std::mutex> l (modeLock);
+            firmware = std::make_unique<UpgradeFirmware> (faults);
+            upgradeModeMessages.clear();
+            mode = Mode::upgrade;
+        }
+        addPorts (upgradePortName());
+    });
+}
+
+void UpgradableUnit::receivedFromHost (int pairId, const juce::MidiMessage& m)
+{
+    bool upgrading;
+    {
+        std::lock_guard<std::mutex> l (modeLock);
+        upgrading = mode == Mode::upgrade;
+    }
+    if (upgrading)
+        receivedInUpgradeMode (m);
+    else
+        SimulatedUnit::receivedFromHost (pairId, m);
+}
+
+void UpgradableUnit::receivedInUpgradeMode (const juce::MidiMessage& m)
+{
+    UpgradeFirmware::Outcome outcome;
+    UpgradeFaults now;
+    juce::String flashedLine;
+    {
+        std::lock_guard<std::mutex> l (modeLock);
+        upgradeModeMessages.push_back (m);
+        outcome = firmware->receive (m);
+        now = firmware->getFaults();
+        if (outcome.event == UpgradeFirmware::Event::reset && firmware->wasErased())
+        {
+            flashed = firmware->flashedImage();
+            ++flashCount;
+            flashedLine = firmware->flashedLine();
+        }
+        if (outcome.event == UpgradeFirmware::Event::blockWritten && outcome.block == now.vanishAtBlock)
+            mode = Mode::unplugged;
+    }
+
+    switch (outcome.event)
+    {
+        case UpgradeFirmware::Event::badPacket:
+            report ("sim: bad packet " + outcome.reason);
+            return;
+
+        case UpgradeFirmware::Event::blockWritten:
+            if (outcome.block == now.vanishAtBlock)
+            {
+                removePorts();   // pulled out in the middle of the upload
+                return;
+            }
+            break;
+
+        case UpgradeFirmware::Event::reset:
+            if (outcome.answer)
+                answer (outcome.answerMessage, now.answerDelayMs);
+            restartInNormalMode (now.answerDelayMs + restartAfterResetMs, flashedLine);
+            return;
+
+        case UpgradeFirmware::Event::none:
+        case UpgradeFirmware::Event::connected:
+        case UpgradeFirmware::Event::erased:
+            break;
+    }
+
+    if (outcome.answer)
+        answer (outcome.answerMessage, now.answerDelayMs);
+}
+
+void UpgradableUnit::answer (const juce::MidiMessage& m, int delayMs)
+{
+    if (delayMs <= 0)
+        sendToHost (m);
+    else
+        actions.after (delayMs, [this, m] { sendToHost (m); });
+}
+
+void UpgradableUnit::restartInNormalMode (int afterMs, const juce::String& flashedLine)
+{
+    int delay;
+    {
+        std::lock_guard<std::mutex> l (modeLock);
+        mode = Mode::switching;
+        firmware.reset();
+        delay = modeSwitchDelayMs;
+    }
+    actions.after (afterMs, [this] { removePorts(); });
+    actions.after (afterMs + delay, [this, flashedLine] {
+        {
+            std::lock_guard<std::mutex> l (modeLock);
+            mode = Mode::normal;
+        }
+        if (flashedLine.isNotEmpty())
+            report (flashedLine);
+        addPorts (normalPortName (getProductId()));
+    });
+}
+} // namespace sim

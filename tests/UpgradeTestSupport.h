@@ -1,0 +1,105 @@
+#pragma once
+
+#include "UpgradableUnit.h"
+#include "VirtualMidiBus.h"
+#include "qavlo_MidiExtra.h"
+#include "qavlo_MidiInputHandler.h"
+#include "qavlo_UpgradeRequests.h"
+
+#include <juce_events/juce_events.h>
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+namespace upgradetest
+{
+// A virtual bus in place of the MIDI service for the lifetime of the object, with simulated
+// units that can be switched into upgrade mode; the earlier backend comes back afterwards.
+class SimulatedUnits
+{
+public:
+    SimulatedUnits()
+        : previous (midiports::currentBackend()), bus (std::make_shared<midiports::VirtualMidiBus>())
+    {
+        midiports::setBackend (bus);
+    }
+
+    ~SimulatedUnits()
+    {
+        units.clear();
+        midiports::setBackend (previous);
+    }
+
+    sim::UpgradableUnit& addUnit (int pid, int modeSwitchDelayMs = 20)
+    {
+        units.push_back (std::make_unique<sim::UpgradableUnit> (*bus, pid, report));
+        units.back()->setModeSwitchDelayMs (modeSwitchDelayMs);
+        return *units.back();
+    }
+
+    // Ports that belong to no unit (a synthesizer, say).
+    void addPlainPort (const juce::String& name) { bus->addPortPair (name, nullptr); }
+
+    // Sends the upgrade request straight to the unit and waits until it is back in upgrade mode.
+    bool switchToUpgradeMode (sim::UpgradableUnit& unit)
+    {
+        auto out = bus->openOutput (bus->getOutputNames().indexOf (unit.getPortName()));
+        if (out == nullptr)
+            return false;
+        out->sendMessageNow (qavlo::makeFirmwareUpgradeRequest (unit.getProductId()));
+        return unit.waitUntilSettled (5000) && unit.isInUpgradeMode();
+    }
+
+    juce::String reportText() const { return juce::String (report.str()); }
+
+    midiports::VirtualMidiBus& getBus() { return *bus; }
+
+private:
+    std::shared_ptr<midiports::Backend> previous;
+    std::shared_ptr<midiports::VirtualMidiBus> bus;
+    std::ostringstream report;
+    std::vector<std::unique_ptr<sim::UpgradableUnit>> units;
+};
+
+// Stands in for the wizard: records the headings and the highest progress value.
+struct RecordingOwner : qavlo::UploadOwner
+{
+    explicit RecordingOwner (int productId = 102) : pid (productId) {}
+    int getCurrentProductId() const override { return pid; }
+    void setPartialProgress2 (int step, int done, int total) override
+    {
+        maxProgress = std::max (maxProgress, step / 5.0 + (double) done / total * 0.2);
+    }
+    void setHeading (const juce::String& text) override { headings.add (text); }
+
+    int pid;
+    double maxProgress = 0.0;
+    juce::StringArray headings;
+};
+
+// A firmware file of the given size with varied bytes, deleted with the object.
+struct FirmwareFile
+{
+    explicit FirmwareFile (int size, const juce::String& name = "firmware.bin")
+        : folder (juce::File::createTempFile ("velmo-fw")), file (folder.getChildFile (name))
+    {
+        folder.createDirectory();
+        juce::Random random (size);
+        bytes.resize ((size_t) size);
+        for (auto& b : bytes)
+            b = (std::uint8_t) random.nextInt (256);
+        file.replaceWithData (bytes.data(), bytes.size());
+    }
+    ~FirmwareFile() { folder.deleteRecursively(); }
+
+    juce::File folder, file;
+    std::vector<std::uint8_t> bytes;
+};
+
+inline juce::String hexOf (const juce::MidiMessage& m)
+{
+    return juce::String::toHexString (m.getRawData(), m.getRawDataSize()).toUpperCase();
+}
+} // namespace upgradetest
