@@ -1,17 +1,90 @@
 #pragma once
 
+#include "MixerSection.h"
+#include "AttributeSelectors.h"
+#include "CtModeComboBox.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// The main editor: the whole content of the main window, at a fixed size.
-class ContentComponent : public juce::Component
+// A plain text button for the editor's commands.
+class CommandButton : public juce::TextButton
+{
+public:
+    using juce::TextButton::TextButton;
+};
+
+// The main editor: the whole content of the main window, at a fixed size. It keeps one view
+// of the control surface selected, shows and edits that control's mapping in the attribute
+// selectors, switches mode and keyboard model, and runs the commands.
+class ContentComponent : public juce::Component,
+                         public juce::Button::Listener,
+                         public juce::ComboBox::Listener
 {
 public:
     ContentComponent();
     ~ContentComponent() override;
 
+    void mouseMove (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
+    bool keyPressed (const juce::KeyPress&) override;
+    void resized() override;
+    void buttonClicked (juce::Button*) override;
+    void comboBoxChanged (juce::ComboBox*) override;
+
+    void updPianoImg (int index);
+    void stabilizeControls();
+    MappableButton* findSelectedControl() const;
+    void clearToggleStates();
+    void doFirmwareUpgrade();
+    void showAboutDlg() const;
+    juce::Rectangle<int> qavloLogoArea() const;
+    juce::Rectangle<int> prodLogoArea() const;
+    void paintLogos (juce::Graphics&);
+    void updLayoutOfComboBoxes();
+    void updLayoutOfCommandBtns();
+    void updAttrBoxesWith (MappableButton& view);
+    void updWith (MapComboBox& selector, MappableButton& view);
+
     static constexpr int editorWidth = 979;
     static constexpr int editorHeight = 473;
 
+    // The parts, for the window and for tests that drive the editor as a user would.
+    MixerSection& getSurface() { return surface; }
+    CtModeComboBox& getModeSelector() { return modeSelector; }
+    MapComboBox& getModelSelector() { return modelSelector; }
+    AttributeSelectors& getAttributeSelectors() { return attributes; }
+    CommandButton* getCommandButton (const juce::String& text);
+    bool isAboutBubbleShown() const { return hoverOverMakerLogo; }
+
 private:
+    void showModelOf (int pid);
+    void adoptModelOfDevice (const juce::String& deviceName);
+    void connect();
+    void sendData();
+    void loadFile();
+    void saveFile();
+
+    juce::TooltipWindow tooltipWindow { nullptr, 700 };
+    juce::Point<float> lastMousePosition;
+    juce::Image makerLogo, productLogo;
+    std::array<juce::Image, 5> keyboardPictures;
+
+    juce::Label modeLabel { {}, "Control Mode" };
+    CtModeComboBox modeSelector;
+    MapComboBox modelSelector;
+    // The type, channel, message and option selectors with their labels.
+    AttributeSelectors attributes { modeSelector };
+
+    CommandButton saveButton { "Save File" };
+    CommandButton loadButton { "Load File" };
+    CommandButton sendButton { "Send Data" };
+    CommandButton upgradeButton { "Firmware Upgrade" };
+    CommandButton connectButton { "Connect" };
+
+    MixerSection surface;
+    bool hoverOverMakerLogo = false;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ContentComponent)
 };

@@ -1,7 +1,10 @@
 #include "MainApp.h"
 #include "ContentComponent.h"
 #include "MidiPorts.h"
+#include "Simulation.h"
 #include "tsl.h"
+
+#include <iostream>
 
 MainApp::MainApp() : instanceLink ("Tessel Velmo") {}
 
@@ -18,8 +21,18 @@ void MainApp::initialise (const juce::String&)
 
 void MainApp::initializeApplication()
 {
+    // "--simulate MODEL" puts a simulated keyboard of that model in place of the MIDI service,
+    // so the editor can be tried without hardware; it must come before the first MIDI query.
     const auto parameters = getCommandLineParameterArray();
-    juce::ignoreUnused (parameters);
+    const int simulate = parameters.indexOf ("--simulate");
+    if (simulate >= 0)
+    {
+        const auto model = parameters[simulate + 1];
+        const auto result = model.isEmpty() ? juce::Result::fail ("--simulate needs a model, for example \"Tessel 5\"")
+                                            : sim::installSimulation (model);
+        if (result.failed())
+            std::cerr << "Tessel Velmo: " << result.getErrorMessage() << std::endl;
+    }
 
     // Asked once so that the MIDI service is up before anything needs it; the lists are not kept.
     midiports::backend().getInputNames();
@@ -42,6 +55,7 @@ void MainApp::shutdown()
     mainWindow = nullptr;
     if (Vantry::getInstanceWithoutCreating() != nullptr)
         Vantry::deleteInstance();
+    sim::removeSimulation(); // stops a simulated keyboard's bus, if one was installed
 }
 
 void MainApp::anotherInstanceStarted (const juce::String&)

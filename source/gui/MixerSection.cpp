@@ -109,11 +109,15 @@ MappableButton& MixerSection::addView (int cid, const juce::String& name)
 void MixerSection::addCaption (int cid, const juce::String& text)
 {
     auto* label = captions.add (new juce::Label (text, text));
-    label->setFont (juce::Font (15.0f, juce::Font::plain).withTypefaceStyle ("Regular"));
+    // The layout was drawn for a narrower sans-serif than most desktops' default; a slight
+    // horizontal squeeze keeps neighbouring captions ("<Oct" "ave>", "SOLO") apart.
+    label->setFont (juce::Font (15.0f, juce::Font::plain).withTypefaceStyle ("Regular").withHorizontalScale (0.85f));
     label->setJustificationType (juce::Justification::centred);
     label->setEditable (false, false, false);
     label->setColour (juce::Label::textColourId, juce::Colours::black);
     label->setColour (juce::Label::backgroundColourId, juce::Colour (0x00000000));
+    // Captions are only 44 pixels wide: give the text all of it, so "Express" fits unshortened.
+    label->setBorderSize (juce::BorderSize<int> (0));
     captionCids.add (cid);
     addAndMakeVisible (label);
 }
