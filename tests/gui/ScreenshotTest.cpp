@@ -1,3 +1,4 @@
+#include "AboutComponent.h"
 #include "ContentComponent.h"
 #include "DeviceSelectHelper.h"
 #include "EditorTestSupport.h"
@@ -5,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-// Pictures of the editor for a person to look at: after start-up, and with the piano
-// selected. Written into the build folder's screenshots/ on every test run.
+// Pictures of the editor for a person to look at: after start-up, with the piano selected,
+// and the About box. Written into the build folder's screenshots/ on every test run.
 namespace
 {
 juce::File screenshotFolder()
@@ -41,4 +42,7 @@ TEST (Screenshots, EditorAfterStartAndWithThePianoSelected)
     }
     saved.restore();
     g_lastSelectedDevice = savedDevice;
+
+    AboutComponent about;
+    EXPECT_TRUE (writeSnapshot (about, "about.png"));
 }
