@@ -6,6 +6,7 @@ Command makeIdentifyCommand();
 Command makeEncodeCommand();
 Command makePortsCommand();
 Command makeSendCommand();
+Command makeUpgradeCommand();
 
 void registerCommands()
 {
@@ -13,5 +14,6 @@ void registerCommands()
     addCommand (makeEncodeCommand());
     addCommand (makePortsCommand());
     addCommand (makeSendCommand());
+    addCommand (makeUpgradeCommand());
 }
 } // namespace cli

@@ -23,5 +23,9 @@ public:
     static bool isFwugDevice (const juce::String& name);
     // Tells every unit in upgrade mode to restart; true when none is listed afterwards.
     static bool resetAllFwug0();
+
+    // Whether a firmware file's name (without extension, lower case, trimmed) fits the
+    // product; products without a naming rule take any name.
+    static bool isValidFmwName (juce::String name, unsigned int pid);
 };
 } // namespace qavlo

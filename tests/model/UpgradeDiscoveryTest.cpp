@@ -236,3 +236,19 @@ TEST (UpgradeDiscovery, ResetBroadcastReachesEveryUpgradeModeUnit)
     EXPECT_FALSE (FirmwareUpgradeBase::resetAllFwug0());
     EXPECT_EQ (stubborn.log().size(), 18u);
 }
+
+TEST (UpgradeDiscovery, FirmwareFileNamesMustFitTheProduct)
+{
+    struct Case { const char* name; unsigned int pid; bool accepted; };
+    const Case cases[] {
+        { "tessel_3s_torqa_iii_v1", 111, false }, { "tessel_3s_torqa_iii_v1", 133, true },
+        { "tessel_3s_v1", 111, true },            { "tessel_3s_vst_v1", 112, false },
+        { "tessel_3s_vst_v1", 135, true },        { "anything", 101, true },
+        { "rendo_pro_xs_v3", 130, true },         { "rendo_pro_x_v3", 130, false },
+        { "dialix v2", 26, true },                { "dialixs-v2", 26, true },
+        { "tessel_4_x_v1", 148, true },           { "stagia_m+_v1", 156, true },
+        { "stagia_m_v1", 156, false },            { "rendoprog2_rendoexg2_v5", 177, true },
+    };
+    for (auto& c : cases)
+        EXPECT_EQ (FirmwareUpgradeBase::isValidFmwName (c.name, c.pid), c.accepted) << c.name << " for " << c.pid;
+}

@@ -1,0 +1,183 @@
+#include "CommandSupport.h"
+#include "Simulation.h"
+#include "UpgradableUnit.h"
+#include "qavlo_DeviceHelpers.h"
+#include "qavlo_FirmwareUpgradeBase.h"
+#include "qavlo_UpgradeMode.h"
+#include "qavlo_UploadPackets.h"
+
+#include <juce_events/juce_events.h>
+#include <ostream>
+
+namespace cli
+{
+namespace
+{
+// Shows the upload on the terminal: the heading and a bar for the share already sent.
+class TerminalProgress final : public qavlo::UploadOwner
+{
+public:
+    TerminalProgress (int productId, std::ostream& s) : pid (productId), stream (s) {}
+    ~TerminalProgress() override { finish(); }
+
+    int getCurrentProductId() const override { return pid; }
+
+    void setPartialProgress2 (int, int done, int total) override
+    {
+        const int percent = total > 0 ? juce::jlimit (0, 100, (int) ((juce::int64) done * 100 / total)) : 0;
+        if (percent != shownPercent && heading.isNotEmpty())
+        {
+            shownPercent = percent;
+            draw();
+        }
+    }
+
+    void setHeading (const juce::String& text) override
+    {
+        heading = text;
+        draw();
+    }
+
+    void finish()
+    {
+        if (drawn)
+            stream << std::endl;
+        drawn = false;
+    }
+
+private:
+    void draw()
+    {
+        constexpr int width = 40;
+        const int filled = juce::jmax (0, shownPercent) * width / 100;
+        stream << "\r" << heading.paddedRight (' ', 14) << " [" << juce::String::repeatedString ("#", filled)
+               << juce::String::repeatedString (".", width - filled) << "] "
+               << juce::String (juce::jmax (0, shownPercent)).paddedLeft (' ', 3) << "%" << std::flush;
+        drawn = true;
+    }
+
+    const int pid;
+    std::ostream& stream;
+    juce::String heading;
+    int shownPercent = -1;
+    bool drawn = false;
+};
+
+bool isUpgradeModePort (const juce::String& name) { return qavlo::DeviceHelpers::validDeviceName (name, false, true); }
+
+// The unit to upgrade when no port is named: one already in upgrade mode, else the first
+// port whose name tells a product.
+juce::String findUnitPort()
+{
+    const auto names = qavlo::DeviceHelpers::getDeviceNames0 (true);
+    for (auto& name : names)
+        if (isUpgradeModePort (name))
+            return name;
+    for (auto& name : names)
+        if (qavlo::Product::pidFromDeviceName (name).isValid())
+            return name;
+    return {};
+}
+
+juce::StringArray upgradeModePorts()
+{
+    juce::StringArray found;
+    for (auto& name : midiports::backend().getOutputNames())
+        if (isUpgradeModePort (name))
+            found.add (name);
+    return found;
+}
+
+int fail (Streams& s, const juce::String& message)
+{
+    s.err << message << std::endl;
+    return 1;
+}
+
+int upgrade (const Options& o, Streams& s)
+{
+    if (o.plain.size() != 1)
+    {
+        s.err << "velmo: upgrade takes one firmware file; try velmo --help" << std::endl;
+        return 2;
+    }
+
+    int pid = qavlo::Product::unknown;
+    if (o.has ("--pid"))
+    {
+        const auto text = o.get ("--pid").trim();
+        if (text.isEmpty() || ! text.containsOnly ("0123456789") || text.length() > 5 || text.getIntValue() > 16383)
+        {
+            s.err << "velmo: --pid takes a product id from 0 to 16383, not \"" << o.get ("--pid") << "\"" << std::endl;
+            return 2;
+        }
+        pid = text.getIntValue();
+    }
+
+    const auto port = o.has ("--port") ? o.get ("--port") : findUnitPort();
+    if (port.isEmpty())
+        return fail (s, "No Qavlo unit found: connect one, or name its port with --port");
+    if (! midiports::backend().getOutputNames().contains (port))
+        return fail (s, "No MIDI output is named \"" + port + "\"");
+    if (! o.has ("--pid"))
+        pid = (int) qavlo::Product::pidFromDeviceName (port);
+    if (pid == qavlo::Product::unknown)
+        return fail (s, "The product cannot be told from the port name \"" + port + "\": give it with --pid");
+
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (o.plain[0]);
+    if (! qavlo::FirmwareUpgradeBase::isValidFmwName (file.getFileNameWithoutExtension().toLowerCase().trim(),
+                                                      (unsigned int) pid))
+        return fail (s, "Not the matching firmware!");
+
+    TerminalProgress progress (pid, s.err);
+    qavlo::MidiInputHandler handler (progress);
+    handler.openProgram (file);
+    // Refuse a bad image before the unit is touched.
+    if (handler.getSize() < qavlo::upload::minImageSize || handler.getSize() > qavlo::upload::maxImageSize)
+        return fail (s, "Firmware may not exist!");
+
+    auto upgradePort = port;
+    if (! isUpgradeModePort (port))
+    {
+        // The unit that comes back in upgrade mode must be the only one there.
+        if (! upgradeModePorts().isEmpty())
+            return fail (s, "Another unit is in firmware upgrade mode already: upgrade or restart that one first");
+        if (! qavlo::enterUpgradeMode (port, pid))
+            return fail (s, "The unit did not enter firmware upgrade mode");
+        const auto found = upgradeModePorts();
+        if (found.size() != 1)
+            return fail (s, "Connect ONLY the device you want to update.");
+        upgradePort = found[0];
+    }
+
+    handler.start (upgradePort);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    if (! handler.isOpen())
+        return fail (s, "Could not open the selected MIDI input device: " + upgradePort);
+
+    const auto result = handler.sendProgram();
+    handler.stop();
+    progress.finish();
+
+    if (result.wasOk())
+        s.out << "Your firmware has been upgraded!" << std::endl;
+    else
+        s.err << result.getErrorMessage() << std::endl;
+
+    // A simulated unit reports what it flashed once it has restarted.
+    if (auto* unit = dynamic_cast<sim::UpgradableUnit*> (sim::installedUnit()))
+        unit->waitUntilSettled (10000);
+    return result.wasOk() ? 0 : 1;
+}
+} // namespace
+
+Command makeUpgradeCommand()
+{
+    return { "upgrade", "velmo upgrade FIRMWARE.bin [--port NAME] [--pid N]",
+             "upload new firmware to a unit (default: the first unit found)",
+             [] (const juce::StringArray& args, Streams& streams)
+             {
+                 return runCommand (args, streams, { "--port", "--pid" }, true, upgrade);
+             } };
+}
+} // namespace cli

@@ -1,0 +1,111 @@
+#include "../UpgradeTestSupport.h"
+#include "CliCommands.h"
+#include "Sha256.h"
+
+#include <gtest/gtest.h>
+
+using namespace upgradetest;
+
+namespace
+{
+struct Run
+{
+    int code;
+    juce::String out, err;
+};
+
+Run velmo (juce::StringArray args)
+{
+    std::ostringstream out, err;
+    cli::Streams streams { out, err };
+    const int code = cli::run (args, streams);
+    return { code, juce::String (out.str()), juce::String (err.str()) };
+}
+
+// What a unit flashes for a file: its bytes, padded with zeros to whole 512-byte blocks.
+juce::String flashedLineFor (const FirmwareFile& f)
+{
+    auto padded = f.bytes;
+    padded.resize ((padded.size() + 511) / 512 * 512, 0);
+    return "sim: flashed bytes=" + juce::String ((int) padded.size()) + " sha256=" + sim::sha256Hex (padded.data(), padded.size());
+}
+
+juce::String lastLine (const juce::String& text)
+{
+    return juce::StringArray::fromLines (text.trimEnd())[juce::StringArray::fromLines (text.trimEnd()).size() - 1];
+}
+} // namespace
+
+TEST (VelmoUpgrade, UpgradesASimulatedUnitFromNormalMode)
+{
+    FirmwareFile f (1000, "tessel4_v2.bin");
+    const auto run = velmo ({ "upgrade", f.file.getFullPathName(), "--simulate", "Tessel 4" });
+    EXPECT_EQ (run.code, 0) << run.err;
+    EXPECT_EQ (run.out, "Your firmware has been upgraded!\n" + flashedLineFor (f) + "\n");
+    EXPECT_TRUE (run.err.contains ("Installing..."));
+    EXPECT_TRUE (lastLine (run.err).endsWith ("100%"));
+}
+
+TEST (VelmoUpgrade, RefusesBadArgumentsAndFiles)
+{
+    FirmwareFile torqa (1000, "Tessel_3S_Torqa_III_v1.bin");
+    FirmwareFile small (511, "tessel4_v2.bin");
+    struct Case { juce::StringArray args; int code; const char* err; };
+    const Case cases[] {
+        { { "upgrade", torqa.file.getFullPathName(), "--simulate", "Tessel 3S" }, 1, "Not the matching firmware!\n" },
+        { { "upgrade", small.file.getFullPathName(), "--simulate", "Tessel 4" }, 1, "Firmware may not exist!\n" },
+        { { "upgrade", small.folder.getChildFile ("none.bin").getFullPathName(), "--simulate", "Tessel 4" }, 1,
+          "Firmware may not exist!\n" },
+        { { "upgrade", torqa.file.getFullPathName(), "--simulate", "Tessel 4", "--port", "Elsewhere" }, 1,
+          "No MIDI output is named \"Elsewhere\"\n" },
+        { { "upgrade", "--simulate", "Tessel 4" }, 2, "velmo: upgrade takes one firmware file; try velmo --help\n" },
+        { { "upgrade", torqa.file.getFullPathName(), "--pid", "x1" }, 2,
+          "velmo: --pid takes a product id from 0 to 16383, not \"x1\"\n" },
+    };
+    for (auto& c : cases)
+    {
+        const auto run = velmo (c.args);
+        EXPECT_EQ (run.code, c.code) << c.args.joinIntoString (" ");
+        EXPECT_EQ (run.err, c.err) << c.args.joinIntoString (" ");
+        EXPECT_EQ (run.out, "") << c.args.joinIntoString (" ");
+    }
+}
+
+TEST (VelmoUpgrade, UsesAUnitAlreadyInUpgradeMode)
+{
+    SimulatedUnits units;
+    auto& unit = units.addUnit (130);
+    ASSERT_TRUE (units.switchToUpgradeMode (unit));
+    FirmwareFile f (600, "rendo_pro_xs_v3.bin");
+
+    // Its port name no longer tells the product.
+    auto run = velmo ({ "upgrade", f.file.getFullPathName() });
+    EXPECT_EQ (run.code, 1);
+    EXPECT_EQ (run.err, "The product cannot be told from the port name \"Qavlo firmware upgrade MIDI 1\": give it with --pid\n");
+    EXPECT_TRUE (unit.getUpgradeModeMessages().empty());
+
+    run = velmo ({ "upgrade", f.file.getFullPathName(), "--pid", "130" });
+    EXPECT_EQ (run.code, 0) << run.err;
+    EXPECT_EQ (run.out, "Your firmware has been upgraded!\n");
+    ASSERT_TRUE (unit.waitUntilSettled (5000));
+    EXPECT_EQ (units.reportText(), flashedLineFor (f) + "\n");
+    // The erase code of product 130 went out.
+    EXPECT_EQ (hexOf (unit.getUpgradeModeMessages()[18 + 16]), "9F 07 01");
+}
+
+TEST (VelmoUpgrade, ReportsTheUnitsAnswerToReset)
+{
+    SimulatedUnits units;
+    auto& unit = units.addUnit (102);
+    ASSERT_TRUE (units.switchToUpgradeMode (unit));
+    sim::UpgradeFaults faults;
+    faults.resetVelocity127 = true;
+    unit.setUpgradeFaults (faults);
+    FirmwareFile f (600);
+
+    const auto run = velmo ({ "upgrade", f.file.getFullPathName(), "--port", unit.getPortName(), "--pid", "102" });
+    EXPECT_EQ (run.code, 1);
+    EXPECT_EQ (run.out, "");
+    EXPECT_TRUE (run.err.endsWith ("\nYour firmware has been upgraded! Power off your unit and wait for 5 seconds, then "
+                                   "turn back on for changes to take effect\n"));
+}
