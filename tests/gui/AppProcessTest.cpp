@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
+#include <optional>
 
 // The real application as a user starts it: one window, one instance, Escape quits and the
 // settings are written on the way out. Runs under Xvfb (ctest starts this binary with xvfb-run).
@@ -34,10 +35,31 @@ bool waitFor (std::function<bool()> condition, int timeoutMs = 20000)
     return condition();
 }
 
+// Points an environment variable elsewhere for one test and puts it back afterwards.
+struct ScopedEnv
+{
+    ScopedEnv (const char* n, const juce::String& value) : name (n)
+    {
+        if (const char* old = getenv (n))
+            previous = std::string (old);
+        setenv (n, value.toRawUTF8(), 1);
+    }
+    ~ScopedEnv()
+    {
+        if (previous)
+            setenv (name, previous->c_str(), 1);
+        else
+            unsetenv (name);
+    }
+    const char* name;
+    std::optional<std::string> previous;
+};
+
 struct AppProcessTest : ::testing::Test
 {
     juce::TemporaryFile scratch;
     juce::File folder = scratch.getFile();
+    std::optional<ScopedEnv> settingsRoot, tmpDir;
 
     void SetUp() override
     {
@@ -45,10 +67,15 @@ struct AppProcessTest : ::testing::Test
             GTEST_SKIP() << "needs an X display (run under xvfb-run)";
         folder.createDirectory();
         // Each run gets its own settings and its own hand-over file.
-        setenv ("VELMO_SETTINGS_ROOT", folder.getChildFile ("settings").getFullPathName().toRawUTF8(), 1);
-        setenv ("TMPDIR", folder.getFullPathName().toRawUTF8(), 1);
+        settingsRoot.emplace ("VELMO_SETTINGS_ROOT", folder.getChildFile ("settings").getFullPathName());
+        tmpDir.emplace ("TMPDIR", folder.getFullPathName());
     }
-    void TearDown() override { folder.deleteRecursively(); }
+    void TearDown() override
+    {
+        tmpDir.reset();
+        settingsRoot.reset();
+        folder.deleteRecursively();
+    }
 
     juce::File settingsFile() const { return folder.getChildFile ("settings/QavloAudio/TSL/TSL.conf"); }
 };
