@@ -1,0 +1,92 @@
+// How long the upload of the largest firmware image takes against a simulated unit that
+// answers at once, as a ratio to the pacing floor: the protocol sleeps 1 ms after every
+// second message, and nothing else needs to take time when the unit answers at once.
+#include "Simulation.h"
+#include "UpgradableUnit.h"
+#include "qavlo_MidiInputHandler.h"
+#include "qavlo_UpgradeRequests.h"
+#include "qavlo_UploadPackets.h"
+
+#include <cstdio>
+#include <sstream>
+
+namespace
+{
+struct QuietOwner : qavlo::UploadOwner
+{
+    int getCurrentProductId() const override { return 102; }
+    void setPartialProgress2 (int, int, int) override {}
+    void setHeading (const juce::String&) override {}
+};
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    const int runs = argc > 1 ? juce::jmax (1, juce::String (argv[1]).getIntValue()) : 1;
+    constexpr int imageSize = (int) qavlo::upload::maxImageSize;
+    constexpr int blocks = (imageSize + 511) / 512;
+    constexpr int messages = 3 * (qavlo::upload::packetSize + 1) + blocks * qavlo::upload::blockSize;
+    constexpr double floorMs = messages / 2;
+
+    std::ostringstream lines;   // the unit's report lines are not the benchmark's output
+    if (sim::installSimulation ("Tessel 4", lines).failed())
+        return 1;
+    auto* unit = dynamic_cast<sim::UpgradableUnit*> (sim::installedUnit());
+    if (unit == nullptr)
+        return 1;
+
+    auto image = juce::File::createTempFile (".bin");
+    juce::MemoryBlock bytes ((size_t) imageSize);
+    juce::Random random (1);
+    for (size_t i = 0; i < bytes.getSize(); ++i)
+        bytes[i] = (char) random.nextInt (256);
+    image.replaceWithData (bytes.getData(), bytes.getSize());
+
+    // What a 1 ms sleep really costs here: the floor can be no lower than that many sleeps.
+    constexpr int probes = 500;
+    const double probeStart = juce::Time::getMillisecondCounterHiRes();
+    for (int i = 0; i < probes; ++i)
+        juce::Thread::sleep (1);
+    const double sleepMs = (juce::Time::getMillisecondCounterHiRes() - probeStart) / probes;
+
+    std::printf ("bench_upload: %d-byte image (%d blocks, %d messages) to a simulated Tessel 4 that answers at once\n",
+                 imageSize, blocks, messages);
+    std::printf ("  a 1 ms sleep takes %.3f ms here, so %.0f sleeps take %.0f ms\n", sleepMs, floorMs, floorMs * sleepMs);
+    int failures = 0;
+    for (int run = 0; run < runs; ++run)
+    {
+        unit->setModeSwitchDelayMs (10);
+        if (! unit->waitUntilSettled (5000))
+            return 1;
+        auto out = midiports::backend().openOutput (midiports::indexOfOutput (unit->getPortName()));
+        if (out == nullptr)
+            return 1;
+        out->sendMessageNow (qavlo::makeFirmwareUpgradeRequest (102));
+        out.reset();
+        if (! unit->waitUntilSettled (5000) || ! unit->isInUpgradeMode())
+            return 1;
+
+        QuietOwner owner;
+        qavlo::MidiInputHandler handler (owner);
+        handler.start (sim::UpgradableUnit::upgradePortName());
+        handler.openProgram (image);
+        const double start = juce::Time::getMillisecondCounterHiRes();
+        const auto result = handler.sendProgram();
+        const double elapsed = juce::Time::getMillisecondCounterHiRes() - start;
+        handler.stop();
+        unit->waitUntilSettled (5000);
+        if (result.failed())
+        {
+            std::printf ("  run %d failed: %s\n", run + 1, result.getErrorMessage().toRawUTF8());
+            ++failures;
+            continue;
+        }
+        std::printf ("  run %d: %9.1f ms, pacing floor %.0f ms, ratio %.3f (%.3f to the measured sleeps), "
+                     "%.2f ms per block\n",
+                     run + 1, elapsed, floorMs, elapsed / floorMs, elapsed / (floorMs * sleepMs), elapsed / blocks);
+    }
+    image.deleteFile();
+    sim::removeSimulation();
+    return failures == 0 ? 0 : 1;
+}
