@@ -6,9 +6,6 @@ namespace sim
 {
 namespace
 {
-// Long enough for the acknowledgement of the reset to reach the program first.
-constexpr int restartAfterResetMs = 10;
-
 int familyIdOf (const juce::MidiMessage& request)
 {
     const auto* raw = request.getRawData();
@@ -145,7 +142,7 @@ void UpgradableUnit::receivedInUpgradeMode (const juce::MidiMessage& m)
         case UpgradeFirmware::Event::reset:
             if (outcome.answer)
                 answer (outcome.answerMessage, now.answerDelayMs);
-            restartInNormalMode (now.answerDelayMs + restartAfterResetMs, flashedLine);
+            restartInNormalMode (now.answerDelayMs, flashedLine);
             return;
 
         case UpgradeFirmware::Event::none:
@@ -175,7 +172,11 @@ void UpgradableUnit::restartInNormalMode (int afterMs, const juce::String& flash
         firmware.reset();
         delay = modeSwitchDelayMs;
     }
-    actions.after (afterMs, [this] { removePorts(); });
+    // The unit restarts as soon as its answer has reached the program.
+    actions.after (afterMs, [this] {
+        getBus().waitUntilDelivered();
+        removePorts();
+    });
     actions.after (afterMs + delay, [this, flashedLine] {
         {
             std::lock_guard<std::mutex> l (modeLock);

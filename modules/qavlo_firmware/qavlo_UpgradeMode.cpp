@@ -10,6 +10,9 @@
 
 #include <juce_events/juce_events.h>
 
+#include <memory>
+#include <vector>
+
 namespace qavlo
 {
 namespace
@@ -68,21 +71,18 @@ void sendResetToUpgradePorts()
 {
     auto& ports = midiports::backend();
     const auto names = ports.getOutputNames();
-    juce::Array<int> upgradePorts;   // every one of them, however many there are
+
+    // Every upgrade-mode output, however many. All are opened before the first reset goes
+    // out: a unit leaves the list soon after its reset, and the indices of the others move.
+    std::vector<std::unique_ptr<midiports::Output>> outputs;
     for (int i = 0; i < names.size(); ++i)
         if (names[i].trim().isNotEmpty() && DeviceHelpers::validDeviceName (names[i], false, true))
-            upgradePorts.add (i);
+            if (auto out = ports.openOutput (i))
+                outputs.push_back (std::move (out));
 
     const auto reset = upload::resetPacket();
-    for (int index : upgradePorts)
+    for (auto& out : outputs)
     {
-        // A unit reset a moment ago may already have left the list and moved the others up:
-        // never send the packet to a port that is not in upgrade mode.
-        if (! DeviceHelpers::validDeviceName (ports.getOutputNames()[index], false, true))
-            continue;
-        auto out = ports.openOutput (index);
-        if (out == nullptr)
-            continue;
         out->sendMessageNow (midiExtra());
         juce::Thread::sleep (1);
         for (auto byte : reset)
@@ -91,6 +91,7 @@ void sendResetToUpgradePorts()
             juce::Thread::sleep (1);
         }
     }
+    outputs.clear();
     juce::Thread::sleep (50);
 }
 } // namespace qavlo

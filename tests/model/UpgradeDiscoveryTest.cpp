@@ -210,15 +210,17 @@ TEST (UpgradeDiscovery, ResetBroadcastReachesEveryUpgradeModeUnit)
     SimulatedUnits units;
     units.addPlainPort ("Synth");
     RecordingPort bystander (units.getBus(), "Tes Sel 6 MIDI 1", false);
+    // Units leave the list soon after their reset, while the others still wait for theirs.
     auto& first = units.addUnit (102);
     auto& second = units.addUnit (125);
-    ASSERT_TRUE (units.switchToUpgradeMode (first));
-    ASSERT_TRUE (units.switchToUpgradeMode (second));
-    ASSERT_EQ (FirmwareUpgradeBase::numberForDevice (qavlo::fwugMarker, true), 2);
+    auto& third = units.addUnit (101);
+    for (auto* unit : { &first, &second, &third })
+        ASSERT_TRUE (units.switchToUpgradeMode (*unit));
+    ASSERT_EQ (FirmwareUpgradeBase::numberForDevice (qavlo::fwugMarker, true), 3);
 
     EXPECT_TRUE (FirmwareUpgradeBase::resetAllFwug0());
 
-    for (auto* unit : { &first, &second })
+    for (auto* unit : { &first, &second, &third })
     {
         const auto got = unit->getUpgradeModeMessages();
         ASSERT_EQ (got.size(), 18u);
