@@ -137,7 +137,14 @@ int upgrade (const Options& o, Streams& s)
         return fail (s, "Firmware may not exist!");
 
     auto upgradePort = port;
-    if (! isUpgradeModePort (port))
+    if (isUpgradeModePort (port))
+    {
+        // Units in upgrade mode all look alike: with several, the one meant cannot be told,
+        // and another product's firmware would ruin the wrong one.
+        if (upgradeModePorts().size() > 1)
+            return fail (s, "Connect ONLY the device you want to update.");
+    }
+    else
     {
         // The unit that comes back in upgrade mode must be the only one there.
         if (! upgradeModePorts().isEmpty())

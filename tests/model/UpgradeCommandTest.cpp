@@ -93,6 +93,28 @@ TEST (VelmoUpgrade, UsesAUnitAlreadyInUpgradeMode)
     EXPECT_EQ (hexOf (unit.getUpgradeModeMessages()[18 + 16]), "9F 07 01");
 }
 
+TEST (VelmoUpgrade, RefusesWhenSeveralUnitsAreInUpgradeMode)
+{
+    // Which one is meant cannot be told, named or not: nothing is sent to either.
+    SimulatedUnits units;
+    auto& tessel = units.addUnit (102);
+    auto& rendo = units.addUnit (130);
+    ASSERT_TRUE (units.switchToUpgradeMode (tessel));
+    ASSERT_TRUE (units.switchToUpgradeMode (rendo));
+    FirmwareFile f (600, "rendo_pro_xs_v3.bin");
+
+    for (auto args : { juce::StringArray { "upgrade", f.file.getFullPathName(), "--pid", "130" },
+                       juce::StringArray { "upgrade", f.file.getFullPathName(), "--pid", "130", "--port",
+                                           sim::UpgradableUnit::upgradePortName() } })
+    {
+        const auto run = velmo (args);
+        EXPECT_EQ (run.code, 1);
+        EXPECT_EQ (run.err, "Connect ONLY the device you want to update.\n");
+    }
+    EXPECT_TRUE (tessel.getUpgradeModeMessages().empty());
+    EXPECT_TRUE (rendo.getUpgradeModeMessages().empty());
+}
+
 TEST (VelmoUpgrade, ReportsTheUnitsAnswerToReset)
 {
     SimulatedUnits units;
