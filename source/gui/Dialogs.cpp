@@ -2,6 +2,26 @@
 
 namespace
 {
+// Save dialogs on some desktops (Linux's among them) take a typed name as it is, without the
+// pattern's extension, and a file saved so would not be listed when loading. Add the
+// extension, asking first, as the dialog would have, when that adds up to an existing file.
+// An empty file means the user decided not to replace it.
+juce::File withPatternExtension (const juce::File& chosen, const juce::String& patterns)
+{
+    const auto extension = patterns.upToFirstOccurrenceOf (";", false, false).fromLastOccurrenceOf ("*", false, false).trim();
+    if (! extension.startsWithChar ('.') || extension.containsAnyOf ("*?") || chosen.hasFileExtension (extension))
+        return chosen;
+
+    const juce::File file (chosen.getFullPathName() + extension);
+    if (file.exists()
+        && ! juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::WarningIcon, TRANS ("File already exists"),
+                                                 TRANS ("There's already a file called: FLNM").replace ("FLNM", file.getFullPathName())
+                                                     + "\n\n" + TRANS ("Are you sure you want to overwrite it?"),
+                                                 TRANS ("Overwrite"), TRANS ("Cancel")))
+        return {};
+    return file;
+}
+
 class JuceDialogs final : public Dialogs
 {
 public:
@@ -25,7 +45,7 @@ public:
     juce::File chooseFileToSave (const juce::String& title, const juce::String& patterns) override
     {
         juce::FileChooser chooser (title, juce::File(), patterns, true, false);
-        return chooser.browseForFileToSave (true) ? chooser.getResult() : juce::File();
+        return chooser.browseForFileToSave (true) ? withPatternExtension (chooser.getResult(), patterns) : juce::File();
     }
 
     int runModal (juce::DialogWindow::LaunchOptions& options) override

@@ -11,6 +11,7 @@
 #include "ValueLists.h"
 #include "VantryImpl.h"
 
+#include <deque>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -450,4 +451,84 @@ TEST_F (Editor, RealDialogsShowTheSendVerdictAndLoadAChosenFile)
     EXPECT_TRUE (answered);
     EXPECT_EQ (store().getCurrentCtMode().getType(), (int) CtMode::logic);
     EXPECT_EQ (editor->getModeSelector().getSelectedId(), CtMode::logic + 1);
+}
+
+// JUCE's own save dialog takes a typed name as it is: the editor must still write a file that
+// "Load File" lists, and must not replace one without asking.
+TEST_F (Editor, RealSaveDialogAddsTheMappingExtensionAndAsksBeforeReplacing)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    if (juce::FileChooser::isPlatformDialogAvailable())
+        GTEST_SKIP() << "a desktop file dialog is installed; it runs outside this process";
+    setDialogs (nullptr);
+
+    const auto folder = scratch.getFile();
+    ASSERT_TRUE (folder.createDirectory());
+    struct RemoveAfterwards { juce::File f; ~RemoveAfterwards() { f.deleteRecursively(); } } removeAfterwards { folder };
+    const auto typed = folder.getChildFile ("mymap");
+    const auto saved = folder.getChildFile ("mymap.velmo");
+
+    // Plays the user: each step waits for its dialog, then answers it.
+    auto steps = std::make_shared<std::deque<std::function<bool()>>>();
+    auto typeName = [steps, typed]
+    {
+        steps->push_back ([typed]
+        {
+            auto* box = findTopLevel<juce::FileChooserDialogBox>();
+            if (box == nullptr)
+                return false;
+            findChild<juce::FileBrowserComponent> (*box)->setFileName (typed.getFullPathName());
+            for (auto* b : findChildren<juce::TextButton> (*box))
+                if (b->getButtonText() == juce::translate ("Save"))
+                    b->triggerClick();
+            return true;
+        });
+    };
+    juce::String asked;
+    auto answerReplace = [steps, &asked] (const char* button)
+    {
+        steps->push_back ([button, &asked]
+        {
+            auto* alert = findTopLevel<juce::AlertWindow>();
+            if (alert == nullptr)
+                return false;
+            asked = alert->getDescription();
+            alert->triggerButtonClick (juce::translate (button));
+            return true;
+        });
+    };
+    auto play = std::make_shared<std::function<void()>>();
+    *play = [steps, weak = std::weak_ptr<std::function<void()>> (play)]
+    {
+        if (! steps->empty() && steps->front()())
+            steps->pop_front();
+        if (auto again = weak.lock(); again != nullptr && ! steps->empty())
+            juce::Timer::callAfterDelay (50, *again);
+    };
+    auto saveAs = [&] { juce::Timer::callAfterDelay (50, *play); clickCommand ("Save File"); };
+
+    typeName();
+    saveAs();
+    EXPECT_TRUE (steps->empty());
+    EXPECT_TRUE (saved.existsAsFile());
+    EXPECT_FALSE (typed.exists());
+    EXPECT_TRUE (juce::parseXML (saved) != nullptr);
+
+    // The same name again: the extension leads to that file, so the user is asked first.
+    ASSERT_TRUE (saved.replaceWithText ("keep me"));
+    typeName();
+    answerReplace ("Cancel");
+    saveAs();
+    EXPECT_TRUE (steps->empty());
+    EXPECT_TRUE (asked.contains (saved.getFullPathName()));
+    EXPECT_EQ (saved.loadFileAsString(), "keep me");
+
+    typeName();
+    answerReplace ("Overwrite");
+    saveAs();
+    EXPECT_TRUE (steps->empty());
+    EXPECT_TRUE (juce::parseXML (saved) != nullptr);
+    EXPECT_FALSE (typed.exists());
+    steps->clear();
 }
