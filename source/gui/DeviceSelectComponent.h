@@ -13,7 +13,7 @@ public:
     DeviceSelectComponent();
     ~DeviceSelectComponent() override;
 
-    // The name confirmed with Connect; empty if Connect was never pressed.
+    // The name confirmed with Connect; until then the name remembered when the chooser opened.
     const juce::String& getLastSelectedDevice() const { return lastSelectedDevice; }
     // The index of the first item whose text is exactly the name; 0 when there is none.
     int getIndexByDeviceName (const juce::String& name) const;
