@@ -206,6 +206,9 @@ TEST (UploadHandler, PausesAfterEverySecondMessage)
     setup.handler->setTiming ({ 2, [&] (int ms) {
                                    EXPECT_EQ (ms, 1);
                                    countsAtPauses.push_back (setup.unit->getUpgradeModeMessages().size());
+                                   // A real pause gives a quick unit time to answer the packet
+                                   // whose last note just went out; that answer must count.
+                                   setup.units.getBus().waitUntilDelivered();
                                } });
     FirmwareFile f (1024);
     ASSERT_TRUE (setup.upload (f).wasOk());
