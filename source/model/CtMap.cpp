@@ -49,7 +49,9 @@ void CtMap::getControls (juce::Array<juce::ValueTree>& buttons, juce::Array<juce
 
 int CtMap::ControlSorter::compareElements (const juce::ValueTree& a, const juce::ValueTree& b)
 {
-    return (int) a.getProperty (Tags::id) - (int) b.getProperty (Tags::id);
+    // Compared, not subtracted: ids from a file can be any int, and the difference would overflow.
+    const int idA = a.getProperty (Tags::id), idB = b.getProperty (Tags::id);
+    return idA < idB ? -1 : (idA > idB ? 1 : 0);
 }
 
 void CtMap::addMissingProperties()

@@ -22,7 +22,8 @@ ControlMessage readMessage (const juce::ValueTree& control)
     return { Defa::getMstyForSel (type), control.getProperty (Tags::chan, 1), control.getProperty (Tags::value, 0) };
 }
 
-juce::uint8 channelNibble (const ControlMessage& m) { return (juce::uint8) ((m.channel - 1) & 0x0F); }
+// File numbers can be any int: the arithmetic is done unsigned so that none of them overflows.
+juce::uint8 channelNibble (const ControlMessage& m) { return (juce::uint8) (((unsigned) m.channel - 1u) & 0x0Fu); }
 
 // Pedal, wheel and button records share their first three bytes: kind, status, value.
 template <typename Record>
@@ -53,7 +54,7 @@ void writeImageFrom (const CtMap& map)
             piano[3] = (juce::uint8) (int) control.getProperty (Tags::cvva, 0);
             piano[0] = (juce::uint8) ((piano[0] & 0xF0) | channelNibble (m));
             piano[1] = (juce::uint8) (int) control.getProperty (Tags::ocva, 0);
-            piano[2] = (juce::uint8) ((int) control.getProperty (Tags::tranva, 0) + 4);
+            piano[2] = (juce::uint8) ((unsigned) (int) control.getProperty (Tags::tranva, 0) + 4u);
         }
         else if (controlIsPedalOrWheel (cid))
         {

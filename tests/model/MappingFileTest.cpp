@@ -148,6 +148,39 @@ TEST_F (Files, MissingAttributesAndControlsLoadAsDefaults)
     EXPECT_EQ ((int) store.getCurrentMap().getState().getProperty (Tags::btntogg), 0);
 }
 
+TEST_F (Files, NumbersOutOfEveryRangeLoadAsBytesWithoutOverflow)
+{
+    // 2147483648 reads as the lowest int; the status bytes keep their message type whatever
+    // the channel, and every other field takes the number's low byte.
+    ASSERT_TRUE (store.openFile (mapFile ("<control id=\"31\" chan=\"2147483648\" curve=\"-1\" octave=\"300\""
+                                          " transposition=\"2147483647\"/>"
+                                          "<control id=\"32\" type=\"cc\" chan=\"0\" value=\"-1\"/>"
+                                          "<control id=\"33\" type=\"cc\" chan=\"17\" value=\"2147483647\"/>"
+                                          "<control id=\"20\" fader-operating-mode=\"-7\"/>",
+                                          "mode=\"User Defined\" btntogg=\"99\""))
+                     .wasOk());
+
+    EXPECT_EQ (piano, (PianoRecord { 0x9F, 0x2C, 0x03, 0xFF, 0xF1 }));
+    EXPECT_EQ (suExPiMo[0][1], 0xBF);
+    EXPECT_EQ (suExPiMo[0][2], 0xFF);
+    EXPECT_EQ (suExPiMo[1][1], 0xB0);
+    EXPECT_EQ (suExPiMo[1][2], 0xFF);
+    EXPECT_EQ (flagsByte(), 0);
+
+    // The loaded tree is the live map: resetting and grouping it must cope with it too.
+    juce::Array<juce::ValueTree> buttons, pedals, knobs, faders, pianos;
+    auto controls = store.getCurrentMap().getState().getChildWithName (Tags::controls);
+    controls.appendChild (juce::ValueTree (Tags::control).setProperty (Tags::id, "2147483647", nullptr), nullptr);
+    controls.appendChild (juce::ValueTree (Tags::control).setProperty (Tags::id, "-2147483647", nullptr), nullptr);
+    store.getCurrentMap().getControls (buttons, pedals, knobs, faders, pianos);
+    juce::StringArray ids; // the file's controls carry no kind, so all count as buttons
+    for (auto& b : buttons)
+        ids.add (b.getProperty (Tags::id).toString());
+    EXPECT_EQ (ids.joinIntoString (","), "-2147483647,20,31,32,33,2147483647");
+    store.getCurrentMap().reset();
+    EXPECT_EQ (ud, cb0);
+}
+
 TEST_F (Files, OnlyAUserDefinedMapWritesTheButtonRows)
 {
     const auto factory = ud;
