@@ -135,6 +135,24 @@ void SimulatedUnit::receivedFromHost (int, const juce::MidiMessage& m)
 void SimulatedUnit::report (const juce::String& line)
 {
     std::lock_guard<std::mutex> l (reportLock);
-    reportStream << line << std::endl;
+    if (reportsHeld)
+        heldReports.add (line);
+    else
+        reportStream << line << std::endl;
+}
+
+void SimulatedUnit::holdReports()
+{
+    std::lock_guard<std::mutex> l (reportLock);
+    reportsHeld = true;
+}
+
+void SimulatedUnit::releaseReports()
+{
+    std::lock_guard<std::mutex> l (reportLock);
+    reportsHeld = false;
+    for (auto& line : heldReports)
+        reportStream << line << std::endl;
+    heldReports.clear();
 }
 } // namespace sim

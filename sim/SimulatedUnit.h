@@ -48,6 +48,11 @@ public:
 
     void receivedFromHost (int pairId, const juce::MidiMessage&) override;
 
+    // While held, report lines wait and come out in order on release, so that a tool can
+    // print its own outcome first even when the unit is quicker than the tool.
+    void holdReports();
+    void releaseReports();
+
     // Either form of the upgrade request: F0 1D 03 hi lo 00 7F 7F F7 or F0 1D 03 hi lo 55 7F F7.
     static bool isUpgradeRequest (const juce::MidiMessage&);
 
@@ -57,7 +62,7 @@ protected:
     // addPorts under the upgrade-mode name after a delay). Runs on the sender's thread.
     virtual void upgradeRequested (const juce::MidiMessage& request);
 
-    // Writes one line to the report stream.
+    // Writes one line to the report stream (or keeps it while reports are held).
     void report (const juce::String& line);
 
 private:
@@ -68,6 +73,8 @@ private:
     mutable std::mutex lock;
     mutable std::condition_variable transferArrived;
     std::mutex reportLock;
+    bool reportsHeld = false;
+    juce::StringArray heldReports;
     int pairId = 0;
     juce::String portName;
     TransferDecoder decoder;

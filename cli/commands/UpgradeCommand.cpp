@@ -162,6 +162,11 @@ int upgrade (const Options& o, Streams& s)
     if (! handler.isOpen())
         return fail (s, "Could not open the selected MIDI input device: " + upgradePort);
 
+    // The simulated unit's "flashed" line follows our own outcome line, however quick it is.
+    auto* simulatedUnit = dynamic_cast<sim::UpgradableUnit*> (sim::installedUnit());
+    if (simulatedUnit != nullptr)
+        simulatedUnit->holdReports();
+
     const auto result = handler.sendProgram();
     handler.stop();
     progress.finish();
@@ -172,8 +177,11 @@ int upgrade (const Options& o, Streams& s)
         s.err << result.getErrorMessage() << std::endl;
 
     // A simulated unit reports what it flashed once it has restarted.
-    if (auto* unit = dynamic_cast<sim::UpgradableUnit*> (sim::installedUnit()))
-        unit->waitUntilSettled (10000);
+    if (simulatedUnit != nullptr)
+    {
+        simulatedUnit->waitUntilSettled (10000);
+        simulatedUnit->releaseReports();
+    }
     return result.wasOk() ? 0 : 1;
 }
 } // namespace
