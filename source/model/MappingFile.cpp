@@ -107,7 +107,9 @@ juce::Result Vantry::saveCurrentMapping (const juce::File& file)
 
 juce::Result Vantry::openFile (const juce::File& file)
 {
-    const auto xml = juce::XmlDocument::parse (file);
+    // Parsed from the file's text: given the file itself, the parser would follow a document type
+    // declaration to any other file it names, a device that never ends (/dev/zero) included.
+    const auto xml = juce::XmlDocument::parse (file.loadFileAsString());
     if (xml == nullptr)
         return juce::Result::fail (loadFailure);
 

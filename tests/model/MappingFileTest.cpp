@@ -273,6 +273,19 @@ TEST_F (Files, RefusedFilesChangeNothing)
     }
 }
 
+TEST_F (Files, ADocumentTypeDeclarationReadsNoOtherFile)
+{
+    // Were the named file read, the entity would make this a Logic map.
+    write ("other.dtd", "<!ENTITY m \"Logic\">");
+    const auto file = write ("typed.velmo", "<?xml version=\"1.0\"?>\n<!DOCTYPE map SYSTEM \"other.dtd\">\n"
+                                            "<map mode=\"&m;\"/>");
+    store.setCtMode (CtMode (CtMode::nuendo));
+    const auto logicBefore = store.getImpl().findMode (CtMode (CtMode::logic)).toXmlString();
+    store.openFile (file);
+    EXPECT_NE (store.getCurrentCtMode().getType(), (int) CtMode::logic);
+    EXPECT_EQ (store.getImpl().findMode (CtMode (CtMode::logic)).toXmlString(), logicBefore);
+}
+
 TEST_F (Files, SaveReplacesAnExistingFileWhole)
 {
     const auto file = write ("old.velmo", juce::String::repeatedString ("old mapping ", 20000));
