@@ -91,8 +91,10 @@ TEST_F (AppProcessTest, EscapeQuitsAndWritesSettingsAndASecondLaunchLeavesOneWin
     ASSERT_TRUE (waitFor ([&] { return windowsTitled (title).size() == 1; })) << "no window titled " << title;
     const auto window = windowsTitled (title)[0];
 
-    auto geometry = run ({ "xdotool", "getwindowgeometry", window });
-    EXPECT_TRUE (geometry.contains ("979x473")) << geometry;
+    // The window has its title a moment before it takes the editor's size.
+    juce::String geometry;
+    EXPECT_TRUE (waitFor ([&] { return (geometry = run ({ "xdotool", "getwindowgeometry", window })).contains ("979x473"); }))
+        << geometry;
     EXPECT_FALSE (settingsFile().existsAsFile());
 
     // A second launch hands over and quits without a window of its own.
