@@ -21,8 +21,6 @@ void addNumberedItem (MapComboBox& box, int n, const juce::String& name, int val
     box.get_values().add (value);
 }
 
-bool flagSet (juce::uint8 mask) { return (flagsByte() & mask) != 0; }
-
 const PedalRecord& pedalRecord (int cid) { return suExPiMo[(size_t) mappCid2Aid (cid)]; }
 
 // Which item of each list shows the control's setting; -1 shows none.
@@ -93,7 +91,7 @@ int fillOptions (MapComboBox& box, MappableButton& view, int cid, int mode)
     if (controlIsFader (cid))
     {
         addItems (box, arrFadOps);
-        return flagSet (fadOpFlag) ? 0 : 1;
+        return Defa::getFadOpValue();
     }
     if (controlIsKnob (cid))
     {
@@ -102,7 +100,7 @@ int fillOptions (MapComboBox& box, MappableButton& view, int cid, int mode)
     }
     addItems (box, arrOnOff);
     if (isUsdf (mode) && controlIsButton (cid))
-        return flagSet (btnToggFlag) ? 0 : 1;
+        return getBtnToggValue();
     return -1;
 }
 

@@ -35,14 +35,6 @@ void writeChannel (juce::uint8& statusByte, int chan)
 {
     statusByte = lowByte ((statusByte & 0xf0) | ((chan - 1) & 0x0f));
 }
-
-void setFlag (juce::uint8 mask, bool on)
-{
-    if (on)
-        flagsByte() |= mask;
-    else
-        flagsByte() &= (juce::uint8) ~mask;
-}
 } // namespace
 
 MappableButton::MappableButton (const juce::String& name) : juce::TextButton (name)
@@ -196,8 +188,7 @@ void MappableButton::setOthboxValue (int v)
             setCwValue (v);
         else
         {
-            setFlag (btnToggFlag, v == 0);
-            Vantry::getInstance()->setBtnTogg (v);
+            Vantry::getInstance()->setBtnTogg (v); // sets the flag bit too
             togg = v;
         }
     }

@@ -114,6 +114,14 @@ std::array<juce::uint8, 9> preSend = { 0xF0, 0x1D, 0x03, 0x00, 0x65, 0x00, 0x01,
 
 juce::uint8& flagsByte() { return preSend[flagsIndex]; }
 
+void setFlag (juce::uint8 mask, bool on)
+{
+    if (on)
+        flagsByte() |= mask;
+    else
+        flagsByte() &= (juce::uint8) ~mask;
+}
+
 const ButtonTable* arrForMoid (int mode)
 {
     static const ButtonTable* const tables[] = { &nd, &cb, &lg, &sp, &lv, &nd, &ud, &rs, &rp, &so, &bw };

@@ -62,6 +62,8 @@ constexpr juce::uint8 fadOpFlag = 0x20;
 constexpr juce::uint8 btnToggFlag = 0x40;
 extern std::array<juce::uint8, 9> preSend;
 juce::uint8& flagsByte();
+// Sets or clears the bits of mask in the flags byte.
+void setFlag (juce::uint8 mask, bool on);
 
 // Restores piano, pedals-and-wheels and the Nuendo, Cubase and User Defined tables to factory.
 void resetWorkingSetMackie();

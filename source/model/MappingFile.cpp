@@ -34,14 +34,6 @@ void writeMessage (Record& record, const ControlMessage& m)
     record[2] = (juce::uint8) m.value;
 }
 
-void setFlag (juce::uint8 mask, bool on)
-{
-    if (on)
-        flagsByte() |= mask;
-    else
-        flagsByte() &= (juce::uint8) ~mask;
-}
-
 // Copies what the device image takes from a loaded map.
 void writeImageFrom (const CtMap& map)
 {

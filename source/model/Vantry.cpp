@@ -53,10 +53,7 @@ void Vantry::Impl::setCurrentMode (CtMode mode)
 void Vantry::Impl::setCurrBtnTogg (int value)
 {
     findMode (currentMode).setProperty (Tags::btntogg, value, nullptr);
-    if (value == 0)
-        flagsByte() |= btnToggFlag;
-    else
-        flagsByte() &= (juce::uint8) ~btnToggFlag;
+    setFlag (btnToggFlag, value == 0);
 }
 
 void Vantry::Impl::saveSettings()
