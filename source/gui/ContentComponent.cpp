@@ -50,13 +50,7 @@ ContentComponent::ContentComponent()
     for (int i = 0; i < 5; ++i)
         modelSelector.addItem (arrSerie[i], i + 1);
 
-    if (g_lastSelectedDevice.isEmpty())
-    {
-        g_lastSelectedDevice = getFirstDevnamByPidRange();
-        const int pid = qavlo::Product::pidFromDeviceName (g_lastSelectedDevice);
-        if (isPidInRange (pid))
-            store().setPID ((qavlo::PID_S) pid);
-    }
+    findDeviceIfNone();
     showModelOf (store().getPID());
 
     modeLabel.setColour (juce::Label::textColourId, juce::Colours::black);
@@ -67,11 +61,10 @@ ContentComponent::ContentComponent()
     attributes.addTo (*this, *this);
 
     for (auto* button : { &saveButton, &loadButton, &sendButton, &upgradeButton, &connectButton })
+    {
         addAndMakeVisible (*button);
-
-    for (auto* child : getChildren())
-        if (auto* command = dynamic_cast<CommandButton*> (child))
-            command->addListener (this);
+        button->addListener (this);
+    }
     for (auto* child : surface.getChildren())
         if (auto* button = dynamic_cast<juce::Button*> (child))
             button->addListener (this);
@@ -271,6 +264,15 @@ void ContentComponent::adoptModelOfDevice (const juce::String& deviceName)
     }
 }
 
+void ContentComponent::findDeviceIfNone()
+{
+    if (g_lastSelectedDevice.isEmpty())
+    {
+        g_lastSelectedDevice = getFirstDevnamByPidRange();
+        adoptModelOfDevice (g_lastSelectedDevice);
+    }
+}
+
 void ContentComponent::buttonClicked (juce::Button* button)
 {
     if (auto* view = dynamic_cast<MappableButton*> (button))
@@ -334,11 +336,7 @@ void ContentComponent::connect()
 
 void ContentComponent::sendData()
 {
-    if (g_lastSelectedDevice.isEmpty())
-    {
-        g_lastSelectedDevice = getFirstDevnamByPidRange();
-        adoptModelOfDevice (g_lastSelectedDevice);
-    }
+    findDeviceIfNone();
     store().setCurrentOutputDevice (g_lastSelectedDevice);
 
     const auto result = store().sendCurrentMapping();

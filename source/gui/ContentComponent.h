@@ -61,6 +61,8 @@ public:
 private:
     void showModelOf (int pid);
     void adoptModelOfDevice (const juce::String& deviceName);
+    // Until an output is chosen, the first recognised keyboard stands for it, and its model is taken.
+    void findDeviceIfNone();
     void connect();
     void sendData();
     void loadFile();
