@@ -139,11 +139,18 @@ void MidiInputHandler::sendNotePaced (std::uint8_t byte)
     afterMessageSent();
 }
 
-void MidiInputHandler::sendCommandPacket (const std::uint8_t* packet, int count)
+void MidiInputHandler::sendCommandPacket (const upload::Packet& packet)
 {
     sendPaced (midiExtra());
-    for (int i = 0; i < count; ++i)
-        sendPaced (upload::noteFor (packet[i]));
+    for (auto byte : packet)
+        sendPaced (upload::noteFor (byte));
+}
+
+bool MidiInputHandler::sendCommandAndWait (const upload::Packet& packet, const Flag& ack)
+{
+    sendCommandPacket (packet);
+    cycleCounter = 0;
+    return waitCycles ([&ack] { return ack.load(); });
 }
 
 void MidiInputHandler::waitCycle()
@@ -196,20 +203,14 @@ juce::Result MidiInputHandler::sendProgram()
     reportProgress (0, total);
     owner.setHeading ("Connecting...");
 
-    const auto connect = upload::connectPacket();
-    sendCommandPacket (connect.data(), upload::packetSize);
-    cycleCounter = 0;
-    if (! waitCycles ([this] { return connectAck.load(); }))
+    if (! sendCommandAndWait (upload::connectPacket(), connectAck))
         return failAndClear ("Could not connect to hardware");
 
     pumpOnce();
     reportProgress (1, total);
     owner.setHeading ("Erasing...");
 
-    const auto erase = upload::erasePacket (pid);
-    sendCommandPacket (erase.data(), upload::packetSize);
-    cycleCounter = 0;
-    if (! waitCycles ([this] { return eraseAck.load(); }))
+    if (! sendCommandAndWait (upload::erasePacket (pid), eraseAck))
         return failAndClear ("Could not erase existing firmware");
 
     pumpOnce();
@@ -247,9 +248,8 @@ juce::Result MidiInputHandler::sendProgram()
     pumpOnce();
     owner.setHeading ("Resetting...");
 
-    const auto reset = upload::resetPacket();
     resetAck = false;
-    sendCommandPacket (reset.data(), upload::packetSize);
+    sendCommandPacket (upload::resetPacket());
     cycleCounter = 0;
     // A unit may restart without answering; the reset counts as done when the wait runs out.
     waitCycles ([this] { return resetAck.load() || velocity127Seen.load(); });

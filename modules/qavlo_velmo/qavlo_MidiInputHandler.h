@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MidiPorts.h"
+#include "qavlo_UploadPackets.h"
 
 #include <atomic>
 #include <cstdint>
@@ -79,7 +80,9 @@ private:
     void sendPaced (const juce::MidiMessage&);
     void sendNotePaced (std::uint8_t byte);
     void afterMessageSent();
-    void sendCommandPacket (const std::uint8_t* packet, int count);
+    void sendCommandPacket (const upload::Packet&);
+    // Sends the packet, then waits a fresh count of cycles for its acknowledgement.
+    bool sendCommandAndWait (const upload::Packet&, const Flag& ack);
     // Waits cycles until done() or until the shared cycle counter reaches its limit.
     bool waitCycles (const std::function<bool()>& done);
     void waitCycle();
