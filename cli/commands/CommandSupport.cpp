@@ -89,20 +89,27 @@ int runCommand (const juce::StringArray& args, Streams& s, const juce::StringArr
     return body (options, s);
 }
 
+int readPid (const Options& o, Streams& s, int& pid)
+{
+    if (! o.has ("--pid"))
+        return 0;
+
+    // Product ids travel in two 7-bit bytes.
+    const auto text = o.get ("--pid").trim();
+    if (text.isEmpty() || ! text.containsOnly ("0123456789") || text.length() > 5 || text.getIntValue() > 16383)
+    {
+        s.err << "velmo: --pid takes a product id from 0 to 16383, not \"" << o.get ("--pid") << "\"" << std::endl;
+        return 2;
+    }
+    pid = text.getIntValue();
+    return 0;
+}
+
 int prepareStore (const Options& o, Streams& s)
 {
     int pid = 0;
-    if (o.has ("--pid"))
-    {
-        // The header carries the id in two 7-bit bytes.
-        const auto text = o.get ("--pid").trim();
-        pid = text.getIntValue();
-        if (text.isEmpty() || ! text.containsOnly ("0123456789") || text.length() > 5 || pid > 16383)
-        {
-            s.err << "velmo: --pid takes a product id from 0 to 16383, not \"" << o.get ("--pid") << "\"" << std::endl;
-            return 2;
-        }
-    }
+    if (const int failure = readPid (o, s, pid))
+        return failure;
 
     int mode = -1;
     if (o.has ("--mode"))

@@ -41,6 +41,9 @@ private:
     StoreSnapshot saved;
 };
 
+// Reads --pid, if given, into pid. Returns 0 to go on, or exit code 2 after saying why.
+int readPid (const Options&, Streams&, int& pid);
+
 // Applies --pid, then --mode, then --file to the store. Returns 0 to go on, or the exit code:
 // 2 for an unusable product id or mode name, 1 when the file does not load.
 int prepareStore (const Options&, Streams&);

@@ -103,16 +103,8 @@ int upgrade (const Options& o, Streams& s)
     }
 
     int pid = qavlo::Product::unknown;
-    if (o.has ("--pid"))
-    {
-        const auto text = o.get ("--pid").trim();
-        if (text.isEmpty() || ! text.containsOnly ("0123456789") || text.length() > 5 || text.getIntValue() > 16383)
-        {
-            s.err << "velmo: --pid takes a product id from 0 to 16383, not \"" << o.get ("--pid") << "\"" << std::endl;
-            return 2;
-        }
-        pid = text.getIntValue();
-    }
+    if (const int failure = readPid (o, s, pid))
+        return failure;
 
     const auto port = o.has ("--port") ? o.get ("--port") : findUnitPort();
     if (port.isEmpty())
