@@ -20,13 +20,13 @@ namespace DeviceHelpers
 namespace
 {
 bool isMicrosoftPort (const juce::String& name) { return name.containsIgnoreCase ("Microsoft"); }
+} // namespace
 
 juce::StringArray systemNames (bool outputs)
 {
     auto& ports = midiports::backend();
     return outputs ? ports.getOutputNames() : ports.getInputNames();
 }
-} // namespace
 
 bool validDeviceName (const juce::String& name, bool generalPorts, bool includeUpgradePorts)
 {

@@ -21,6 +21,9 @@ inline constexpr Step3Logic check_device_with_step3_logic {};
 
 namespace DeviceHelpers
 {
+// Every input or output name the system lists, unfiltered.
+juce::StringArray systemNames (bool outputs);
+
 // generalPorts false: upgrade-mode ports only. generalPorts true: every port except the
 // "Microsoft" ones, and except upgrade-mode ports unless includeUpgradePorts.
 bool validDeviceName (const juce::String& name, bool generalPorts, bool includeUpgradePorts);

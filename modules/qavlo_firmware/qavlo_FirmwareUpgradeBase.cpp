@@ -6,19 +6,10 @@
 
 namespace qavlo
 {
-namespace
-{
-juce::StringArray systemNames (bool outputs)
-{
-    auto& ports = midiports::backend();
-    return outputs ? ports.getOutputNames() : ports.getInputNames();
-}
-} // namespace
-
 int FirmwareUpgradeBase::numberForDevice (juce::StringRef text, bool outputs)
 {
     int count = 0;
-    for (auto& name : systemNames (outputs))
+    for (auto& name : DeviceHelpers::systemNames (outputs))
         if (name.contains (text))
             ++count;
     return count;
@@ -36,7 +27,7 @@ int FirmwareUpgradeBase::indexForFirstDevice (juce::StringRef text, bool outputs
 int FirmwareUpgradeBase::getNumsOf_Fwug_and_Prod (int pid, int multiplier)
 {
     int upgradePorts = 0, productPorts = 0;
-    for (auto& name : systemNames (true))
+    for (auto& name : DeviceHelpers::systemNames (true))
     {
         if (name.contains (fwugMarker))
             ++upgradePorts;
