@@ -1,7 +1,7 @@
 #pragma once
 
 #include "UpgradableUnit.h"
-#include "VirtualMidiBus.h"
+#include "VirtualOutputs.h"
 #include "qavlo_MidiExtra.h"
 #include "qavlo_MidiInputHandler.h"
 #include "qavlo_UpgradeRequests.h"
@@ -20,32 +20,20 @@ namespace upgradetest
 class SimulatedUnits
 {
 public:
-    SimulatedUnits()
-        : previous (midiports::currentBackend()), bus (std::make_shared<midiports::VirtualMidiBus>())
-    {
-        midiports::setBackend (bus);
-    }
-
-    ~SimulatedUnits()
-    {
-        units.clear();
-        midiports::setBackend (previous);
-    }
-
     sim::UpgradableUnit& addUnit (int pid, int modeSwitchDelayMs = 20)
     {
-        units.push_back (std::make_unique<sim::UpgradableUnit> (*bus, pid, report));
+        units.push_back (std::make_unique<sim::UpgradableUnit> (getBus(), pid, report));
         units.back()->setModeSwitchDelayMs (modeSwitchDelayMs);
         return *units.back();
     }
 
     // Ports that belong to no unit (a synthesizer, say).
-    void addPlainPort (const juce::String& name) { bus->addPortPair (name, nullptr); }
+    void addPlainPort (const juce::String& name) { getBus().addPortPair (name, nullptr); }
 
     // Sends the upgrade request straight to the unit and waits until it is back in upgrade mode.
     bool switchToUpgradeMode (sim::UpgradableUnit& unit)
     {
-        auto out = bus->openOutput (bus->getOutputNames().indexOf (unit.getPortName()));
+        auto out = getBus().openOutput (getBus().getOutputNames().indexOf (unit.getPortName()));
         if (out == nullptr)
             return false;
         out->sendMessageNow (qavlo::makeFirmwareUpgradeRequest (unit.getProductId()));
@@ -54,11 +42,10 @@ public:
 
     juce::String reportText() const { return juce::String (report.str()); }
 
-    midiports::VirtualMidiBus& getBus() { return *bus; }
+    midiports::VirtualMidiBus& getBus() { return outputs.getBus(); }
 
 private:
-    std::shared_ptr<midiports::Backend> previous;
-    std::shared_ptr<midiports::VirtualMidiBus> bus;
+    VirtualOutputs outputs;   // declared first: the units leave the bus before it goes
     std::ostringstream report;
     std::vector<std::unique_ptr<sim::UpgradableUnit>> units;
 };

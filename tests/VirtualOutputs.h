@@ -7,7 +7,7 @@
 class VirtualOutputs
 {
 public:
-    explicit VirtualOutputs (const juce::StringArray& names)
+    explicit VirtualOutputs (const juce::StringArray& names = {})
         : previous (midiports::currentBackend()), bus (std::make_shared<midiports::VirtualMidiBus>())
     {
         for (auto& name : names)

@@ -1,3 +1,4 @@
+#include "../VirtualOutputs.h"
 #include "Arrays.h"
 #include "Messages.h"
 #include "MidiPorts.h"
@@ -52,23 +53,18 @@ struct UnopenableBackend final : midiports::Backend
 struct Transfer : ::testing::Test
 {
     StoreSnapshot saved;
-    std::shared_ptr<midiports::Backend> previousBackend = midiports::currentBackend();
-    std::shared_ptr<midiports::VirtualMidiBus> bus = std::make_shared<midiports::VirtualMidiBus>();
+    VirtualOutputs outputs;
+    midiports::VirtualMidiBus& bus = outputs.getBus();
     Vantry& store = *Vantry::getInstance();
     Capture capture;
 
     void SetUp() override
     {
         resetStoreToStartState();
-        bus->addPortPair ("Capture", &capture);
-        midiports::setBackend (bus);
+        bus.addPortPair ("Capture", &capture);
     }
 
-    void TearDown() override
-    {
-        midiports::setBackend (previousBackend);
-        saved.restore();
-    }
+    void TearDown() override { saved.restore(); }
 
     std::vector<juce::MidiMessage> sendToCapture()
     {
@@ -180,7 +176,7 @@ TEST_F (Transfer, FailuresSendNothing)
 TEST_F (Transfer, SimulatedUnitReportsTheStoresImage)
 {
     std::ostringstream report;
-    sim::SimulatedUnit unit (*bus, qavlo::Product::tessel4, report);
+    sim::SimulatedUnit unit (bus, qavlo::Product::tessel4, report);
     EXPECT_EQ (getFirstDevnamByPidRange(), unit.getPortName()); // the editor's default device
 
     // A User Defined edit of a button record reaches the unit.

@@ -1,3 +1,4 @@
+#include "../VirtualOutputs.h"
 #include "CliCommands.h"
 #include "MidiPorts.h"
 #include "Simulation.h"
@@ -34,24 +35,21 @@ Outcome velmo (const juce::StringArray& args)
 // be undone when they return.
 struct Cli : ::testing::Test
 {
-    std::shared_ptr<midiports::Backend> backendBefore = midiports::currentBackend();
-    std::shared_ptr<midiports::VirtualMidiBus> noPorts = std::make_shared<midiports::VirtualMidiBus>();
+    VirtualOutputs noPorts;
     StoreSnapshot saved;
     juce::String modesBefore;
 
     void SetUp() override
     {
-        midiports::setBackend (noPorts);
         Vantry::getInstance()->setCtMode (CtMode (CtMode::samplitude)); // not the start-up mode
         modesBefore = Vantry::getInstance()->getImpl().modes.toXmlString();
     }
 
     void TearDown() override
     {
-        EXPECT_EQ (midiports::currentBackend(), noPorts);
+        EXPECT_EQ (&midiports::backend(), &noPorts.getBus());
         EXPECT_EQ (Vantry::getInstance()->getImpl().modes.toXmlString(), modesBefore);
         EXPECT_EQ (sim::installedUnit(), nullptr);
-        midiports::setBackend (backendBefore);
         saved.restore();
     }
 };
