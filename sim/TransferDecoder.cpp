@@ -46,6 +46,16 @@ TransferDecoder::Outcome TransferDecoder::refuse (const juce::String& reason)
     return { Outcome::bad, reason };
 }
 
+TransferDecoder::Outcome TransferDecoder::takeMarker (const juce::MidiMessage& m, double arrivalMs,
+                                                     const juce::String& after, State next)
+{
+    if (! isMarker (m))
+        return refuse ("expected marker 8F 7F 7F after " + after + ", got " + bytesOf (m));
+    current.messages.push_back ({ m, arrivalMs });
+    state = next;
+    return {};
+}
+
 TransferDecoder::Outcome TransferDecoder::receive (const juce::MidiMessage& m, double arrivalMs)
 {
     if (isHeader (m))
@@ -75,11 +85,7 @@ TransferDecoder::Outcome TransferDecoder::receive (const juce::MidiMessage& m, d
             return {};
 
         case State::afterHeader:
-            if (! isMarker (m))
-                return refuse ("expected marker 8F 7F 7F after the header, got " + bytesOf (m));
-            current.messages.push_back ({ m, arrivalMs });
-            state = State::data;
-            return {};
+            return takeMarker (m, arrivalMs, "the header", State::data);
 
         case State::data:
             if (! isData (m))
@@ -92,12 +98,7 @@ TransferDecoder::Outcome TransferDecoder::receive (const juce::MidiMessage& m, d
             return {};
 
         case State::afterData:
-            if (! isMarker (m))
-                return refuse ("expected marker 8F 7F 7F after " + juce::String (numDataMessages)
-                               + " data messages, got " + bytesOf (m));
-            current.messages.push_back ({ m, arrivalMs });
-            state = State::afterMarker;
-            return {};
+            return takeMarker (m, arrivalMs, juce::String (numDataMessages) + " data messages", State::afterMarker);
 
         case State::afterMarker:
             if (! isEnd (m))

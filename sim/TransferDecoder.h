@@ -48,6 +48,8 @@ private:
     enum class State { idle, afterHeader, data, afterData, afterMarker, skipping };
 
     Outcome refuse (const juce::String& reason);
+    // The marker that follows the header and the data: kept, or the transfer is refused.
+    Outcome takeMarker (const juce::MidiMessage&, double arrivalMs, const juce::String& after, State next);
 
     State state = State::idle;
     Transfer current, last;
