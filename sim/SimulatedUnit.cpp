@@ -68,12 +68,6 @@ void SimulatedUnit::sendToHost (const juce::MidiMessage& m)
         bus.sendToHost (id, m);
 }
 
-int SimulatedUnit::getTransferCount() const
-{
-    std::lock_guard<std::mutex> l (lock);
-    return transfers;
-}
-
 TransferDecoder::Transfer SimulatedUnit::getLastTransfer() const
 {
     std::lock_guard<std::mutex> l (lock);

@@ -40,8 +40,7 @@ public:
     // A message from the unit to the program, on the unit's input port.
     void sendToHost (const juce::MidiMessage&);
 
-    // Normal mode: the transfers received so far.
-    int getTransferCount() const;
+    // Normal mode: the last transfer that arrived complete.
     TransferDecoder::Transfer getLastTransfer() const;
     // True once `count` transfers have arrived complete; false when the time ran out.
     bool waitForTransfers (int count, int timeoutMs) const;

@@ -3,7 +3,6 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 namespace sim
@@ -54,7 +53,6 @@ public:
     // The image as flashed: 512 bytes per block received since the last erase.
     const std::vector<std::uint8_t>& flashedImage() const { return image; }
     bool wasErased() const { return erased; }
-    int blocksWritten() const { return blocks; }
     // "sim: flashed bytes=<n> sha256=<hex>"
     juce::String flashedLine() const;
 

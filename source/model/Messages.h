@@ -20,7 +20,6 @@ struct Messages
     // the sustain and expression rows, the first five of the wheel rows, then the 23 button
     // records' five bytes each.
     static std::vector<juce::uint8> imageBytes();
-    static constexpr int numImageBytes = 142;
 };
 
 void splitValue (int value, int& high, int& low);
