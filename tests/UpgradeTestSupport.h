@@ -2,8 +2,8 @@
 
 #include "UpgradableUnit.h"
 #include "VirtualOutputs.h"
-#include "qavlo_MidiExtra.h"
 #include "qavlo_MidiInputHandler.h"
+#include "qavlo_UpgradeFlags.h"
 #include "qavlo_UpgradeRequests.h"
 
 #include <juce_events/juce_events.h>
@@ -48,6 +48,18 @@ private:
     VirtualOutputs outputs;   // declared first: the units leave the bus before it goes
     std::ostringstream report;
     std::vector<std::unique_ptr<sim::UpgradableUnit>> units;
+};
+
+// The wizard's modes as a test needs them, all off again afterwards as every test leaves them.
+struct ScopedUpgradeFlags
+{
+    ScopedUpgradeFlags (bool test, bool automatic, bool escape = false)
+    {
+        qavlo::bTest_fwug = test;
+        qavlo::bAuto = automatic;
+        qavlo::bEsc = escape;
+    }
+    ~ScopedUpgradeFlags() { qavlo::bTest_fwug = qavlo::bAuto = qavlo::bEsc = false; }
 };
 
 // Stands in for the wizard: records the headings and the highest progress value.

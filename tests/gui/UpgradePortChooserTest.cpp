@@ -1,6 +1,5 @@
 #include "../UpgradeTestSupport.h"
 #include "qavlo_DeviceSelectComponent.h"
-#include "qavlo_UpgradeFlags.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -60,12 +59,6 @@ int runChooser (qavlo::DeviceSelectComponent& chooser, std::vector<std::function
     player.stopTimer();
     return result;
 }
-
-struct Flags
-{
-    Flags (bool test, bool automatic) { qavlo::bTest_fwug = test; qavlo::bAuto = automatic; }
-    ~Flags() { qavlo::bTest_fwug = qavlo::bAuto = false; }
-};
 } // namespace
 
 TEST (UpgradePortChooser, PreselectsTheExpectedPortOrWarns)
@@ -170,7 +163,7 @@ TEST (UpgradePortChooser, OkClosesOnlyForTheWantedKindOfPort)
             [&] { chooser.getOkButton().triggerClick(); },
         };
         EXPECT_EQ (runChooser (chooser, chooseUpgradePortAndOk), 0);
-        Flags test (true, false);
+        ScopedUpgradeFlags test (true, false);
         EXPECT_EQ (runChooser (chooser, chooseUpgradePortAndOk), 1);
     }
     {
@@ -186,7 +179,7 @@ TEST (UpgradePortChooser, ConfirmsItselfInAutomaticMode)
     SimulatedUnits units;
     for (auto port : { "Synth", "Qavlo firmware upgrade MIDI 1" })
         units.addPlainPort (port);
-    Flags automatic (false, true);
+    ScopedUpgradeFlags automatic (false, true);
     qavlo::DeviceSelectComponent chooser (102, marker);
     // No step of the script clicks OK: the chooser does, having found its port.
     EXPECT_EQ (runChooser (chooser, { [] {}, [] {}, [] {} }), 1);

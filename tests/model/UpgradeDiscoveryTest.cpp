@@ -1,7 +1,6 @@
 #include "../UpgradeTestSupport.h"
 #include "qavlo_DeviceHelpers.h"
 #include "qavlo_FirmwareUpgradeBase.h"
-#include "qavlo_UpgradeFlags.h"
 #include "qavlo_UpgradeMode.h"
 
 #include <gtest/gtest.h>
@@ -13,18 +12,6 @@ namespace DeviceHelpers = qavlo::DeviceHelpers;
 
 namespace
 {
-// The wizard's flags as a test leaves them: off.
-struct Flags
-{
-    Flags (bool test, bool automatic, bool escape)
-    {
-        qavlo::bTest_fwug = test;
-        qavlo::bAuto = automatic;
-        qavlo::bEsc = escape;
-    }
-    ~Flags() { qavlo::bTest_fwug = qavlo::bAuto = qavlo::bEsc = false; }
-};
-
 // Fast polls for the enter-upgrade-mode procedure while the object lives.
 struct QuickPolls
 {
@@ -77,7 +64,7 @@ TEST (UpgradeDiscovery, NameTestsSortPorts)
         { "Tes Sel 4 MIDI 1", false, true, false },
         { "Qavlo test Midi", false, true, false },   // only in test mode
     };
-    Flags off (false, false, false);
+    ScopedUpgradeFlags off (false, false, false);
     for (auto& c : cases)
         EXPECT_EQ (DeviceHelpers::validDeviceName (c.name, c.general, c.includeUpgrade), c.accepted) << c.name;
 
@@ -85,12 +72,12 @@ TEST (UpgradeDiscovery, NameTestsSortPorts)
     const juce::String testPort ("  qavlo X MIDI 2 ");
     EXPECT_FALSE (qavlo::check_device_with_step3_logic (testPort));
     {
-        Flags test (true, false, false);
+        ScopedUpgradeFlags test (true, false, false);
         EXPECT_TRUE (qavlo::check_device_with_step3_logic (testPort));
         EXPECT_FALSE (qavlo::check_device_with_step3_logic ("Tes Sel 4 MIDI 1"));
     }
     {
-        Flags testAndAuto (true, true, false);
+        ScopedUpgradeFlags testAndAuto (true, true, false);
         EXPECT_FALSE (qavlo::check_device_with_step3_logic (testPort));
     }
 }
@@ -141,7 +128,7 @@ TEST (UpgradeDiscovery, RequestsCarryTheUpgradeFamily)
 TEST (UpgradeDiscovery, EnterUpgradeModeSendsTheProductsRequests)
 {
     QuickPolls quick;
-    Flags off (false, false, false);
+    ScopedUpgradeFlags off (false, false, false);
     const auto nine = [] (int pid) { return hexOf (qavlo::makeFirmwareUpgradeRequest (pid)); };
     const auto eight = [] (int pid) { return hexOf (qavlo::makeFirmwareUpgradeRequestX (pid, 8)); };
 
@@ -180,7 +167,7 @@ TEST (UpgradeDiscovery, EnterUpgradeModeStopsOnEscapeAndMissingPorts)
     SimulatedUnits units;
     RecordingPort port (units.getBus(), "Unit Port", false);
     {
-        Flags escape (false, false, true);
+        ScopedUpgradeFlags escape (false, false, true);
         EXPECT_FALSE (qavlo::enterUpgradeMode ("Unit Port", 125));
         EXPECT_EQ (port.log().size(), 2u);   // one attempt only
     }
