@@ -21,20 +21,6 @@ void bind (juce::Value& binding, juce::ValueTree node, const juce::Identifier& p
 }
 
 juce::uint8 lowByte (int v) { return (juce::uint8) (v & 0xff); }
-
-// A message type code goes into the low nibble of a record's byte 0 and the high nibble of
-// its status byte; the other nibbles (the wheel marker, the channel) stay.
-void writeMsgType (juce::uint8& typeByte, juce::uint8& statusByte, int code)
-{
-    const int nibble = code & 0x0f;
-    typeByte = lowByte ((typeByte & 0xf0) | nibble);
-    statusByte = lowByte ((nibble << 4) | (statusByte & 0x0f));
-}
-
-void writeChannel (juce::uint8& statusByte, int chan)
-{
-    statusByte = lowByte ((statusByte & 0xf0) | ((chan - 1) & 0x0f));
-}
 } // namespace
 
 MappableButton::MappableButton (const juce::String& name) : juce::TextButton (name)

@@ -122,6 +122,19 @@ void setFlag (juce::uint8 mask, bool on)
         flagsByte() &= (juce::uint8) ~mask;
 }
 
+void writeMsgType (juce::uint8& typeByte, juce::uint8& statusByte, int code)
+{
+    const int nibble = code & 0x0F;
+    typeByte = (juce::uint8) ((typeByte & 0xF0) | nibble);
+    statusByte = (juce::uint8) ((nibble << 4) | (statusByte & 0x0F));
+}
+
+void writeChannel (juce::uint8& statusByte, int chan)
+{
+    // Unsigned, so that no channel read from a file overflows.
+    statusByte = (juce::uint8) ((statusByte & 0xF0) | (((unsigned) chan - 1u) & 0x0Fu));
+}
+
 const ButtonTable* arrForMoid (int mode)
 {
     static const ButtonTable* const tables[] = { &nd, &cb, &lg, &sp, &lv, &nd, &ud, &rs, &rp, &so, &bw };

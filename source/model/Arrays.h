@@ -53,6 +53,12 @@ extern ButtonTable ud, nd, cb;
 // Fixed workstation tables.
 extern const ButtonTable lg, sp, lv, rs, rp, so, bw;
 
+// A record's message: the type code goes into the low nibble of its byte 0 (the other nibble,
+// the wheel marker, stays) and the high nibble of its status byte; the channel, 1 to 16, into
+// the status byte's low nibble.
+void writeMsgType (juce::uint8& typeByte, juce::uint8& statusByte, int code);
+void writeChannel (juce::uint8& statusByte, int chan);
+
 // The button table of a mode (0..10); null for any other id.
 const ButtonTable* arrForMoid (int mode);
 

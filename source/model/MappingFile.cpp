@@ -22,15 +22,12 @@ ControlMessage readMessage (const juce::ValueTree& control)
     return { Defa::getMstyForSel (type), control.getProperty (Tags::chan, 1), control.getProperty (Tags::value, 0) };
 }
 
-// File numbers can be any int: the arithmetic is done unsigned so that none of them overflows.
-juce::uint8 channelNibble (const ControlMessage& m) { return (juce::uint8) (((unsigned) m.channel - 1u) & 0x0Fu); }
-
 // Pedal, wheel and button records share their first three bytes: kind, status, value.
 template <typename Record>
 void writeMessage (Record& record, const ControlMessage& m)
 {
-    record[0] = (juce::uint8) ((record[0] & 0xF0) | (m.code & 0x0F));
-    record[1] = (juce::uint8) (((m.code & 0x0F) << 4) | channelNibble (m));
+    writeMsgType (record[0], record[1], m.code);
+    writeChannel (record[1], m.channel);
     record[2] = (juce::uint8) m.value;
 }
 
@@ -44,8 +41,9 @@ void writeImageFrom (const CtMap& map)
         if (controlIsPiano (cid))
         {
             piano[3] = (juce::uint8) (int) control.getProperty (Tags::cvva, 0);
-            piano[0] = (juce::uint8) ((piano[0] & 0xF0) | channelNibble (m));
+            writeChannel (piano[0], m.channel);
             piano[1] = (juce::uint8) (int) control.getProperty (Tags::ocva, 0);
+            // File numbers can be any int: unsigned, so that the sum cannot overflow.
             piano[2] = (juce::uint8) ((unsigned) (int) control.getProperty (Tags::tranva, 0) + 4u);
         }
         else if (controlIsPedalOrWheel (cid))
