@@ -1,6 +1,6 @@
 #include "../UpgradeTestSupport.h"
-#include "CliCommands.h"
 #include "Sha256.h"
+#include "VelmoRun.h"
 
 #include <gtest/gtest.h>
 
@@ -8,20 +8,6 @@ using namespace upgradetest;
 
 namespace
 {
-struct Run
-{
-    int code;
-    juce::String out, err;
-};
-
-Run velmo (juce::StringArray args)
-{
-    std::ostringstream out, err;
-    cli::Streams streams { out, err };
-    const int code = cli::run (args, streams);
-    return { code, juce::String (out.str()), juce::String (err.str()) };
-}
-
 // What a unit flashes for a file: its bytes, padded with zeros to whole 512-byte blocks.
 juce::String flashedLineFor (const FirmwareFile& f)
 {
@@ -32,7 +18,8 @@ juce::String flashedLineFor (const FirmwareFile& f)
 
 juce::String lastLine (const juce::String& text)
 {
-    return juce::StringArray::fromLines (text.trimEnd())[juce::StringArray::fromLines (text.trimEnd()).size() - 1];
+    const auto lines = juce::StringArray::fromLines (text.trimEnd());
+    return lines[lines.size() - 1];
 }
 } // namespace
 

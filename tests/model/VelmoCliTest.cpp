@@ -1,36 +1,15 @@
 #include "../VirtualOutputs.h"
-#include "CliCommands.h"
 #include "MidiPorts.h"
 #include "Simulation.h"
 #include "StoreSnapshot.h"
 #include "VantryImpl.h"
+#include "VelmoRun.h"
 #include "VirtualMidiBus.h"
 
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace
 {
-struct Outcome
-{
-    int code;
-    juce::String out, err;
-    juce::StringArray outLines() const
-    {
-        juce::StringArray lines;
-        lines.addLines (out.trimEnd());
-        return lines;
-    }
-};
-
-Outcome velmo (const juce::StringArray& args)
-{
-    std::ostringstream out, err;
-    cli::Streams streams { out, err };
-    const int code = cli::run (args, streams);
-    return { code, out.str(), err.str() };
-}
-
 // The commands run in this process: whatever they do to the store and the MIDI service must
 // be undone when they return.
 struct Cli : ::testing::Test
@@ -121,7 +100,7 @@ TEST_F (Cli, IdentifyPrintsIdAndName)
 
 TEST_F (Cli, PortsListsOutputsThenInputs)
 {
-    Outcome r = velmo ({ "ports" });
+    auto r = velmo ({ "ports" });
     EXPECT_EQ (r.code, 0);
     EXPECT_EQ (r.out, "");
 
@@ -147,7 +126,7 @@ TEST_F (Cli, SendReachesTheSimulatedUnitWithWhatEncodePrints)
 
 TEST_F (Cli, SendFailuresSendNothing)
 {
-    Outcome r = velmo ({ "send" });
+    auto r = velmo ({ "send" });
     EXPECT_EQ (r.code, 1);
     EXPECT_EQ (r.err, "No device selected\n");
 
