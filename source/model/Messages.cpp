@@ -1,6 +1,7 @@
 #include "Messages.h"
 #include "Arrays.h"
 #include "Buttons.h"
+#include "ProductRange.h"
 
 juce::MidiMessage Messages::makeStart (int productId, int modeId)
 {
@@ -42,7 +43,7 @@ int foldProductId (int productId)
 {
     if (inRange (productId, 110, 114) || productId == 126)
         return 110;
-    if (inRange (productId, 101, 104) || productId == 125)
+    if (isPidInRange (productId))
         return 101;
     return productId;
 }
