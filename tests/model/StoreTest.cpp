@@ -1,4 +1,5 @@
 #include "Arrays.h"
+#include "StoreSnapshot.h"
 #include "VantryImpl.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +9,9 @@ namespace
 {
 struct StoreTest : ::testing::Test
 {
+    StoreSnapshot saved;
     Vantry& store = *Vantry::getInstance();
-    CtMode modeBefore = store.getCurrentCtMode();
-    void TearDown() override { store.setCtMode (modeBefore); }
+    void TearDown() override { saved.restore(); }
 };
 } // namespace
 
@@ -34,7 +35,6 @@ TEST_F (StoreTest, SwitchingModesKeepsEditsAndTracksCurrent)
     EXPECT_EQ (store.getCurrentCtMode().getType(), 2);
     EXPECT_EQ (store.getImpl().modes.getProperty (Tags::current).toString(), "Logic");
     auto button = store.getCurrentMap().getControlById (4);
-    const auto before = button.getProperty (Tags::value);
     button.setProperty (Tags::value, 33, nullptr);
 
     store.setCtMode (CtMode (CtMode::reason));
@@ -44,26 +44,17 @@ TEST_F (StoreTest, SwitchingModesKeepsEditsAndTracksCurrent)
     store.setCtMode (CtMode (CtMode::logic));
     EXPECT_EQ ((int) store.getCurrentMap().getControlById (4).getProperty (Tags::value), 33);
     EXPECT_EQ (store.getCurrentMap().getState(), store.getImpl().modes.getChild (2)); // shared, not a copy
-    button.setProperty (Tags::value, before, nullptr);
 }
 
 TEST_F (StoreTest, ProductIdAndOutputDevice)
 {
     auto& impl = store.getImpl();
-    const int pidBefore = store.getPID();
-    const bool hadPid = impl.modes.hasProperty (Tags::pid);
-
     store.setPID (qavlo::PID_S (110));
     EXPECT_EQ (store.getPID(), 110);
     EXPECT_EQ ((int) impl.modes.getProperty (Tags::pid), 110);
 
     store.setCurrentOutputDevice ("Some Port 2");
     EXPECT_EQ (impl.outputDevice, "Some Port 2");
-
-    store.setCurrentOutputDevice ({});
-    impl.productId = pidBefore;
-    if (! hadPid)
-        impl.modes.removeProperty (Tags::pid, nullptr);
 }
 
 TEST_F (StoreTest, ButtonToggleWritesMapAndFlagsBit)
@@ -78,7 +69,6 @@ TEST_F (StoreTest, ButtonToggleWritesMapAndFlagsBit)
     store.setBtnTogg (1);
     EXPECT_EQ ((int) flagsByte(), 0x20);
     EXPECT_EQ ((int) store.getCurrentMap().getState().getProperty (Tags::btntogg), 1);
-    flagsByte() = 0;
 }
 
 TEST (StoreSettings, OptionsAndRedirectedFolder)
