@@ -3,7 +3,6 @@
 // and 1 ms after every second message from then on: 74 ms in all, the pacing floor, of which
 // 73 ms fall between the header and the end message.
 #include "Simulation.h"
-#include "StoreSnapshot.h"
 #include "VantryImpl.h"
 
 #include <algorithm>
