@@ -1,6 +1,7 @@
 // Mapping files: one mode's map as an XML document, saved from and loaded into the store.
 #include "VantryImpl.h"
 #include "Arrays.h"
+#include "UntrustedXml.h"
 
 #include <filesystem>
 
@@ -97,9 +98,8 @@ juce::Result Vantry::saveCurrentMapping (const juce::File& file)
 
 juce::Result Vantry::openFile (const juce::File& file)
 {
-    // Parsed from the file's text: given the file itself, the parser would follow a document type
-    // declaration to any other file it names, a device that never ends (/dev/zero) included.
-    const auto xml = juce::XmlDocument::parse (file.loadFileAsString());
+    // Files are passed around by users: read with the parser made for hostile text.
+    const auto xml = untrustedxml::parse (file);
     if (xml == nullptr)
         return juce::Result::fail (loadFailure);
 

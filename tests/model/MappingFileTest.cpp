@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -284,6 +285,66 @@ TEST_F (Files, ADocumentTypeDeclarationReadsNoOtherFile)
     store.openFile (file);
     EXPECT_NE (store.getCurrentCtMode().getType(), (int) CtMode::logic);
     EXPECT_EQ (store.getImpl().findMode (CtMode (CtMode::logic)).toXmlString(), logicBefore);
+}
+
+// Files that froze, crashed or overran the old parser, and their kin. Each either loads as the
+// mode it names or is refused, quickly and without any change.
+TEST_F (Files, HostileFilesLoadOrAreRefused)
+{
+    std::string deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "<map>";
+    // Nine levels of ten references each: 10^9 copies of the mode if expanded.
+    std::string bomb = "<!DOCTYPE map [<!ENTITY e0 \"Logic\">";
+    for (int level = 1; level <= 9; ++level)
+    {
+        bomb += "<!ENTITY e" + std::to_string (level) + " \"";
+        for (int i = 0; i < 10; ++i)
+            bomb += "&e" + std::to_string (level - 1) + ";";
+        bomb += "\">";
+    }
+    bomb += "]><map mode=\"&e9;\"/>";
+
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        int loadsAs; // -1: refused
+    };
+    const Case cases[] = {
+        { "instruction then text", "<map><?x?>a</map>", -1 },
+        { "instruction then text, with a mode", "<map mode=\"Logic\"><?x?>a</map>", CtMode::logic },
+        { "entity naming an undefined one", "<!DOCTYPE map [<!ENTITY a \"&xa;\">]><map mode=\"&a;\"/>", -1 },
+        { "unfinished character reference", "<m>&#x", -1 },
+        { "internal entity", "<!DOCTYPE map [<!ENTITY l \"Reason\">]><map mode=\"&l;\"/>", CtMode::reason },
+        { "invalid UTF-8", "<map mode=\"Logic\" x=\"\xc0\xbb\"/>", -1 },
+        { "100 000 levels", deep, -1 },
+        { "entity bomb", bomb, -1 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        store.setCtMode (CtMode (CtMode::nuendo));
+        const auto before = wholeState();
+        const auto file = dir.getChildFile ("hostile.velmo");
+        ASSERT_TRUE (file.replaceWithData (c.bytes.data(), c.bytes.size()));
+        const auto result = store.openFile (file);
+        if (c.loadsAs < 0)
+        {
+            EXPECT_EQ (result.getErrorMessage(), "Could not load mapping data");
+            EXPECT_EQ (wholeState(), before);
+        }
+        else
+        {
+            EXPECT_TRUE (result.wasOk());
+            EXPECT_EQ (store.getCurrentCtMode().getType(), c.loadsAs);
+        }
+    }
+
+    // 100 MB that take no disk space.
+    const auto huge = write ("huge.velmo", "<map mode=\"Logic\">");
+    ASSERT_TRUE (huge.getSize() > 0 && truncate (huge.getFullPathName().toRawUTF8(), 100 * 1024 * 1024) == 0);
+    EXPECT_EQ (store.openFile (huge).getErrorMessage(), "Could not load mapping data");
 }
 
 TEST_F (Files, SaveReplacesAnExistingFileWhole)
