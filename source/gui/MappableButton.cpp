@@ -127,11 +127,7 @@ void MappableButton::setTranValue (int v)
 void MappableButton::setSusValue (int v)
 {
     if (ownsPedalRecord())
-    {
-        auto& rec = suExPiMo[(size_t) mappCid2Aid (cid)];
-        rec[3] = v != 0 ? 127 : 0;
-        rec[4] = v != 0 ? 0 : 127;
-    }
+        writeSustainPolarity (suExPiMo[(size_t) mappCid2Aid (cid)], v);
     susva = v;
 }
 
@@ -145,11 +141,7 @@ void MappableButton::setRetoxValue (int v)
 void MappableButton::setCwValue (int v)
 {
     if (ownsButtonRecord() && isUserDefined())
-    {
-        auto& rec = ud[(size_t) mappCid2Aid (cid)];
-        rec[3] = v != 0 ? 0x80 : 0x00;
-        rec[4] = v != 0 ? 0x00 : 0x80;
-    }
+        writeDirection (ud[(size_t) mappCid2Aid (cid)], v);
     cwva = v;
 }
 

@@ -135,6 +135,18 @@ void writeChannel (juce::uint8& statusByte, int chan)
     statusByte = (juce::uint8) ((statusByte & 0xF0) | (((unsigned) chan - 1u) & 0x0Fu));
 }
 
+void writeSustainPolarity (PedalRecord& record, int polarity)
+{
+    record[3] = polarity != 0 ? 127 : 0;
+    record[4] = polarity != 0 ? 0 : 127;
+}
+
+void writeDirection (ButtonRecord& record, int clockwise)
+{
+    record[3] = clockwise != 0 ? 0x80 : 0x00;
+    record[4] = clockwise != 0 ? 0x00 : 0x80;
+}
+
 const ButtonTable* arrForMoid (int mode)
 {
     static const ButtonTable* const tables[] = { &nd, &cb, &lg, &sp, &lv, &nd, &ud, &rs, &rp, &so, &bw };
@@ -206,14 +218,18 @@ int getButtonValue2 (int mode, int index) { return modeRecord (mode, index + 1)[
 
 int factoryValue (int mode, int cid)
 {
+    // The pedals and wheels start with the number their factory record sends, so a fresh map
+    // and the image agree, in every mode.
+    if (controlIsPedalOrWheel (cid))
+        return suExPiMo0[(size_t) mappCid2Aid (cid)][2];
+
     const int kind = kindForCid (cid);
     if (mode == CtMode::proTools)
         return kind == CtKind::button ? aids[(size_t) cid] : 0;
 
     switch (kind)
     {
-        case CtKind::piano:
-        case CtKind::pedalAndWheel: return 0;
+        case CtKind::piano: return 0;
         case CtKind::jogWheel: return indexForId (17);
         case CtKind::fader: return indexForId (20);
         case CtKind::button: return getButtonValue2 (mode, cid - 1);

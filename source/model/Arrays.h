@@ -58,6 +58,12 @@ extern const ButtonTable lg, sp, lv, rs, rp, so, bw;
 // the status byte's low nibble.
 void writeMsgType (juce::uint8& typeByte, juce::uint8& statusByte, int code);
 void writeChannel (juce::uint8& statusByte, int chan);
+// The sustain pedal's polarity (0 "when stepped", else "when released") as the levels it sends
+// in bytes 3 and 4 of its record.
+void writeSustainPolarity (PedalRecord& record, int polarity);
+// The knob's turning direction (selector index: 0 "Yes", else "No") in bytes 3 and 4 of its
+// user-table record.
+void writeDirection (ButtonRecord& record, int clockwise);
 
 // The button table of a mode (0..10); null for any other id.
 const ButtonTable* arrForMoid (int mode);

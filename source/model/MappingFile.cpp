@@ -4,6 +4,7 @@
 #include "UntrustedXml.h"
 
 #include <filesystem>
+#include <optional>
 
 namespace
 {
@@ -32,6 +33,59 @@ void writeMessage (Record& record, const ControlMessage& m)
     record[2] = (juce::uint8) m.value;
 }
 
+// A number the file gives for a property; nothing when the file leaves it out.
+std::optional<int> presentNumber (const juce::ValueTree& control, const juce::Identifier& property)
+{
+    if (! control.hasProperty (property))
+        return std::nullopt;
+    return (int) control.getProperty (property);
+}
+
+// Keys settings a file leaves out play as the keyboard ships: a preset saved before the keys
+// were ever touched carries none of them.
+void writeKeys (const juce::ValueTree& control, const ControlMessage& m)
+{
+    writeChannel (piano[0], m.channel);
+    piano[1] = (juce::uint8) presentNumber (control, Tags::ocva).value_or (piano0[1]);
+    // File numbers can be any int: unsigned, so that the sum cannot overflow.
+    if (const auto transposition = presentNumber (control, Tags::tranva))
+        piano[2] = (juce::uint8) ((unsigned) *transposition + 4u);
+    else
+        piano[2] = piano0[2];
+    piano[3] = (juce::uint8) presentNumber (control, Tags::cvva).value_or (piano0[3]);
+}
+
+void writePedalOrWheel (int cid, const juce::ValueTree& control, const ControlMessage& m)
+{
+    auto& record = suExPiMo[(size_t) mappCid2Aid (cid)];
+    writeMessage (record, m);
+    if (controlIsSustain (cid))
+    {
+        if (const auto polarity = presentNumber (control, Tags::susva))
+            writeSustainPolarity (record, *polarity);
+    }
+    else if (controlIsWheel (cid))
+    {
+        if (const auto returns = presentNumber (control, Tags::othva))
+            record[3] = (juce::uint8) *returns;
+    }
+}
+
+// The user table's rows of the buttons, the knob and the fader, as the views write them.
+void writeUserRow (int cid, const juce::ValueTree& control)
+{
+    auto& record = ud[(size_t) mappCid2Aid (cid)];
+    auto m = readMessage (control);
+    // The fader's factory number is -1, "none": its row then keeps the number it has.
+    if (controlIsFader (cid) && ! inRange (m.value, 0, 127))
+        m.value = record[2];
+    writeMessage (record, m);
+
+    if (cid == 17 || cid == 19)
+        if (const auto clockwise = presentNumber (control, Tags::cwva))
+            writeDirection (record, *clockwise);
+}
+
 // Copies what the device image takes from a loaded map.
 void writeImageFrom (const CtMap& map)
 {
@@ -40,26 +94,16 @@ void writeImageFrom (const CtMap& map)
         const auto control = map.getControlById (cid);
         const auto m = readMessage (control);
         if (controlIsPiano (cid))
-        {
-            piano[3] = (juce::uint8) (int) control.getProperty (Tags::cvva, 0);
-            writeChannel (piano[0], m.channel);
-            piano[1] = (juce::uint8) (int) control.getProperty (Tags::ocva, 0);
-            // File numbers can be any int: unsigned, so that the sum cannot overflow.
-            piano[2] = (juce::uint8) ((unsigned) (int) control.getProperty (Tags::tranva, 0) + 4u);
-        }
+            writeKeys (control, m);
         else if (controlIsPedalOrWheel (cid))
-        {
-            writeMessage (suExPiMo[(size_t) mappCid2Aid (cid)], m);
-        }
+            writePedalOrWheel (cid, control, m);
         else if (controlIsFader (cid))
-        {
             setFlag (fadOpFlag, (int) control.getProperty (Tags::fadopva, 0) == 0);
-        }
     }
 
     if (isUsdf (map.getCtMode()))
-        for (int cid = 1; cid <= 17; ++cid)
-            writeMessage (ud[(size_t) mappCid2Aid (cid)], readMessage (map.getControlById (cid)));
+        for (int cid = 1; cid <= 20; ++cid)
+            writeUserRow (cid, map.getControlById (cid));
 }
 
 // Renaming a write-protected file over it would replace it anyway (and root may write

@@ -76,7 +76,9 @@ TEST (FactoryTables, FactoryValuesPerMode)
     struct Row { int mode; int cid; int value; };
     const Row rows[] = {
         { 1, 3, 93 }, { 2, 3, 91 }, { 7, 3, 91 }, { 1, 9, 23 }, { 7, 9, 96 }, { 1, 1, 74 },
-        { 1, 17, 16 }, { 5, 17, 0 }, { 5, 6, 6 }, { 5, 19, 19 }, { 5, 31, 0 }, { 5, 25, 0 }, { 1, 31, 0 }, { 1, 34, 0 },
+        { 1, 17, 16 }, { 5, 17, 0 }, { 5, 6, 6 }, { 5, 19, 19 }, { 5, 31, 0 }, { 5, 25, 0 }, { 1, 31, 0 },
+        // The pedals and wheels: the number their factory record sends, in every mode.
+        { 1, 32, 64 }, { 1, 33, 11 }, { 5, 34, 1 }, { 6, 35, 1 },
     };
     for (auto& r : rows)
         EXPECT_EQ (Defa::factoryValue (r.mode, r.cid), r.value) << "mode " << r.mode << " cid " << r.cid;

@@ -1,4 +1,5 @@
 #include "Arrays.h"
+#include "Messages.h"
 #include "StoreSnapshot.h"
 #include "VantryImpl.h"
 
@@ -58,6 +59,16 @@ struct Files : ::testing::Test
     }
 };
 
+// What a send carries: the header (product id, flags, mode) and the 142 image bytes, as hex.
+juce::String sentBytes()
+{
+    auto& store = *Vantry::getInstance();
+    const auto start = Messages::makeStart (foldProductId (store.getPID()), store.getCurrentCtMode());
+    const auto image = Messages::imageBytes();
+    return juce::String::toHexString (start.getRawData(), start.getRawDataSize()) + " | "
+           + juce::String::toHexString (image.data(), (int) image.size());
+}
+
 juce::String formattedXml (const juce::ValueTree& tree)
 {
     juce::XmlElement::TextFormat format;
@@ -66,13 +77,17 @@ juce::String formattedXml (const juce::ValueTree& tree)
 }
 } // namespace
 
-TEST_F (Files, SavedFactoryMapOfEachModeLoadsBackAsTheSameXmlAndBecomesCurrent)
+// A preset saved without touching anything must give the keyboard exactly its fresh set-up.
+TEST_F (Files, SavedFactoryMapOfEachModeLoadsBackAsTheSameXmlAndTheFreshImage)
 {
     for (int m = 0; m < CtMode::numSelectable; ++m)
     {
         SCOPED_TRACE (m);
+        resetStoreToStartState();
+        store.setPID ((qavlo::PID_S) 101);
         store.setCtMode (CtMode (m));
         const auto expected = currentXml();
+        const auto freshImage = sentBytes();
         const auto file = dir.getChildFile ("mode" + juce::String (m) + ".velmo");
         ASSERT_TRUE (store.saveCurrentMapping (file).wasOk());
         const auto text = file.loadFileAsString();
@@ -83,8 +98,39 @@ TEST_F (Files, SavedFactoryMapOfEachModeLoadsBackAsTheSameXmlAndBecomesCurrent)
         ASSERT_TRUE (store.openFile (file).wasOk());
         EXPECT_EQ (store.getCurrentCtMode().getType(), m);
         EXPECT_EQ (currentXml(), expected);
+        EXPECT_EQ (sentBytes(), freshImage);
     }
     EXPECT_EQ (store.getImpl().modes.getNumChildren(), 8);
+}
+
+// Files written before the keys' factory settings and the pedals' numbers were part of every
+// map: no piano settings, 0 as the pedals' and wheels' numbers. They load as they always
+// did, except that the keys now play as the keyboard ships instead of four octaves down.
+TEST_F (Files, FileWrittenByTheOldRulesLoadsAsDocumented)
+{
+    for (int m : { (int) CtMode::cubase, (int) CtMode::proTools, (int) CtMode::userDefined })
+    {
+        SCOPED_TRACE (m);
+        resetStoreToStartState();
+        store.setCtMode (CtMode (m));
+        auto oldMap = store.getCurrentMap().getState().createCopy();
+        for (int cid = 32; cid <= 35; ++cid)
+            CtMap (oldMap).getControlById (cid).setProperty (Tags::value, 0, nullptr);
+        const auto file = write ("old.velmo", oldMap.toXmlString());
+
+        // The documented result: the fresh image with 0 as the four pedal-and-wheel numbers.
+        auto expected = suExPiMo0;
+        for (auto& record : expected)
+            record[2] = 0;
+        const auto freshUd = ud;
+
+        store.setCtMode (CtMode::nuendo);
+        ASSERT_TRUE (store.openFile (file).wasOk());
+        EXPECT_EQ (piano, piano0);
+        EXPECT_EQ (suExPiMo, expected);
+        EXPECT_EQ (ud, freshUd); // the fader's -1 leaves its row's number alone
+        EXPECT_EQ (flagsByte(), 0);
+    }
 }
 
 TEST_F (Files, LoadingLogicWhileCubaseIsCurrentReplacesOnlyLogic)
@@ -117,7 +163,7 @@ TEST_F (Files, LoadWritesKeysPedalsWheelsAndFaderIntoTheImage)
     const auto before = suExPiMo;
     flagsByte() = fadOpFlag | btnToggFlag;
     ASSERT_TRUE (store.openFile (mapFile ("<control id=\"31\" chan=\"3\" curve=\"2\" octave=\"8\" transposition=\"4\"/>"
-                                          "<control id=\"32\" type=\"cc\" chan=\"2\" value=\"64\" sustain=\"0\"/>"
+                                          "<control id=\"32\" type=\"cc\" chan=\"2\" value=\"64\" sustain=\"1\"/>"
                                           "<control id=\"34\" type=\"pitch\" chan=\"16\" value=\"5\" othervalue=\"0\"/>"
                                           "<control id=\"35\" type=\"program\" chan=\"1\" value=\"200\"/>"
                                           "<control id=\"20\" fader-operating-mode=\"1\"/>",
@@ -125,8 +171,8 @@ TEST_F (Files, LoadWritesKeysPedalsWheelsAndFaderIntoTheImage)
                      .wasOk());
 
     EXPECT_EQ (piano, (PianoRecord { 0x92, 8, 8, 2, 0xF1 }));
-    EXPECT_EQ (suExPiMo[0], (PedalRecord { 0x0B, 0xB1, 0x40, before[0][3], before[0][4], before[0][5] }));
-    EXPECT_EQ (suExPiMo[2], (PedalRecord { 0x1E, 0xEF, 5, before[2][3], before[2][4], before[2][5] }));
+    EXPECT_EQ (suExPiMo[0], (PedalRecord { 0x0B, 0xB1, 0x40, 127, 0, before[0][5] })); // released
+    EXPECT_EQ (suExPiMo[2], (PedalRecord { 0x1E, 0xEF, 5, 0, before[2][4], before[2][5] })); // no return
     EXPECT_EQ (suExPiMo[3], (PedalRecord { 0x1C, 0xC0, 200, before[3][3], before[3][4], before[3][5] }));
     EXPECT_EQ (flagsByte() & fadOpFlag, 0);
     EXPECT_EQ (flagsByte() & btnToggFlag, 0);
@@ -138,12 +184,14 @@ TEST_F (Files, MissingAttributesAndControlsLoadAsDefaults)
     // No btntogg, no keys control, no pedals, no fader: every one reads as its default.
     ASSERT_TRUE (store.openFile (write ("bare.velmo", "<map mode=\"Cubase\"/>")).wasOk());
 
-    EXPECT_EQ (piano, (PianoRecord { 0x90, 0, 4, 0, 0xF1 }));
+    EXPECT_EQ (piano, piano0); // keys settings left out play as the keyboard ships
     for (size_t row = 0; row < 4; ++row)
     {
         EXPECT_EQ (suExPiMo[row][0] & 0x0F, 9);
         EXPECT_EQ (suExPiMo[row][1], 0x90);
         EXPECT_EQ (suExPiMo[row][2], 0);
+        EXPECT_EQ (suExPiMo[row][3], suExPiMo0[row][3]) << row; // no polarity, no return flag
+        EXPECT_EQ (suExPiMo[row][4], suExPiMo0[row][4]) << row;
     }
     EXPECT_EQ (flagsByte(), fadOpFlag | btnToggFlag);
     EXPECT_EQ ((int) store.getCurrentMap().getState().getProperty (Tags::btntogg), 0);
@@ -182,27 +230,39 @@ TEST_F (Files, NumbersOutOfEveryRangeLoadAsBytesWithoutOverflow)
     EXPECT_EQ (ud, cb0);
 }
 
-TEST_F (Files, OnlyAUserDefinedMapWritesTheButtonRows)
+TEST_F (Files, OnlyAUserDefinedMapWritesTheButtonKnobAndFaderRows)
 {
     const auto factory = ud;
-    ASSERT_TRUE (store.openFile (mapFile ("<control id=\"5\" type=\"program\" chan=\"4\" value=\"12\"/>"
-                                          "<control id=\"17\" type=\"cc\" chan=\"1\" value=\"60\"/>"
-                                          "<control id=\"18\" type=\"cc\" chan=\"9\" value=\"61\"/>"))
-                     .wasOk());
+    const juce::String controls = "<control id=\"5\" type=\"program\" chan=\"4\" value=\"12\"/>"
+                                  "<control id=\"17\" type=\"cc\" chan=\"1\" value=\"60\" clockwise=\"1\"/>"
+                                  "<control id=\"18\" type=\"cc\" chan=\"9\" value=\"61\"/>"
+                                  "<control id=\"19\" type=\"cc\" chan=\"2\" value=\"62\"/>"
+                                  "<control id=\"20\" type=\"pitch\" chan=\"3\" value=\"-1\"/>";
+    ASSERT_TRUE (store.openFile (mapFile (controls)).wasOk());
     EXPECT_EQ (ud, factory);
 
-    ASSERT_TRUE (store.openFile (mapFile ("<control id=\"5\" type=\"program\" chan=\"4\" value=\"12\"/>"
-                                          "<control id=\"17\" type=\"cc\" chan=\"1\" value=\"60\"/>"
-                                          "<control id=\"18\" type=\"cc\" chan=\"9\" value=\"61\"/>",
-                                          "mode=\"User Defined\""))
-                     .wasOk());
+    ASSERT_TRUE (store.openFile (mapFile (controls, "mode=\"User Defined\"")).wasOk());
     EXPECT_EQ (store.getCurrentCtMode().getType(), (int) CtMode::userDefined);
     EXPECT_EQ (ud[5], (ButtonRecord { 0x0C, 0xC3, 12, factory[5][3], factory[5][4] }));
-    EXPECT_EQ (ud[17], (ButtonRecord { 0x0B, 0xB0, 60, factory[17][3], factory[17][4] }));
+    EXPECT_EQ (ud[17], (ButtonRecord { 0x0B, 0xB0, 60, 0x80, 0x00 }));
+    EXPECT_EQ (ud[18], (ButtonRecord { 0x0B, 0xB8, 61, factory[18][3], factory[18][4] }));
+    EXPECT_EQ (ud[19], (ButtonRecord { 0x0B, 0xB1, 62, factory[19][3], factory[19][4] })); // no clockwise given
+    EXPECT_EQ (ud[20], (ButtonRecord { 0x0E, 0xE2, 28, factory[20][3], factory[20][4] })); // -1: no number
     EXPECT_EQ (ud[1], (ButtonRecord { 0x09, 0x90, 0, factory[1][3], factory[1][4] })); // missing control
     EXPECT_EQ (ud[0], factory[0]);
-    for (size_t row = 18; row < 23; ++row)
+    for (size_t row = 21; row < 23; ++row)
         EXPECT_EQ (ud[row], factory[row]) << row;
+
+    // A fader number in 0 to 127 is the fader's; any other keeps the row's number. Text that
+    // is no number reads as 0, as everywhere in a file.
+    for (auto [value, expected] : { std::pair { "0", 0 }, { "127", 127 }, { "128", 9 }, { "-2", 9 }, { "x", 0 } })
+    {
+        ud[20][2] = 9;
+        ASSERT_TRUE (store.openFile (mapFile (juce::String ("<control id=\"20\" value=\"") + value + "\"/>",
+                                              "mode=\"User Defined\""))
+                         .wasOk());
+        EXPECT_EQ (ud[20][2], expected) << value;
+    }
 }
 
 TEST_F (Files, LoadReappliesTheStoresProductIdNotTheFiles)
