@@ -1,5 +1,6 @@
 #include "qavlo_DeviceSelectComponent.h"
 
+#include "Dialogs.h"
 #include "qavlo_DeviceHelpers.h"
 #include "qavlo_FirmwareUpgradeBase.h"
 #include "qavlo_UpgradeFlags.h"
@@ -27,7 +28,7 @@ DeviceSelectComponent::DeviceSelectComponent (int productId, juce::String wanted
 
     if (found == -1)
     {
-        juce::AlertWindow::showMessageBox (juce::MessageBoxIconType::NoIcon, {}, "Warning: Cannot find target unit!");
+        dialogs().showMessage (juce::MessageBoxIconType::NoIcon, {}, "Warning: Cannot find target unit!");
         comboBox.setSelectedItemIndex (selectedIndex == -1 ? 0 : selectedIndex, juce::dontSendNotification);
     }
     else

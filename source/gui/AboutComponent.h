@@ -1,5 +1,7 @@
 #pragma once
 
+#include "qavlo_Maker.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The About box: product name, version and build, the maker's notice and a link to its site.
@@ -13,7 +15,7 @@ public:
     void resized() override;
 
     static juce::String versionLine();
-    static constexpr const char* makerSite = "https://www.qavlo-audio.example/";
+    static constexpr const char* makerSite = qavlo::makerSite;
 
     juce::Label& getTitleLabel() { return *title; }
     juce::Label& getNoticeLabel() { return *notice; }

@@ -5,6 +5,7 @@
 #include "DeviceSelectHelper.h"
 #include "Dialogs.h"
 #include "ProductRange.h"
+#include "qavlo_FirmwareUpgrade.h"
 #include "qavlo_Product.h"
 #include "tsl.h"
 
@@ -376,9 +377,7 @@ void ContentComponent::saveFile()
 
 void ContentComponent::doFirmwareUpgrade()
 {
-    // The upgrade wizard is not part of this build yet; say so rather than do nothing.
-    dialogs().showMessageAsync (juce::MessageBoxIconType::InfoIcon, "Firmware Upgrade",
-                                "The firmware upgrader is not available yet.");
+    qavlo::FirmwareUpgrade::runWizardDialogModal (store().getPID(), this, true, true);
 }
 
 CommandButton* ContentComponent::getCommandButton (const juce::String& text)

@@ -10,6 +10,7 @@
 #include "Tags.h"
 #include "ValueLists.h"
 #include "VantryImpl.h"
+#include "qavlo_FirmwareUpgradeComponent.h"
 
 #include <deque>
 #include <gtest/gtest.h>
@@ -341,12 +342,34 @@ TEST_F (Editor, ConnectAdoptsTheChosenKeyboardAndCancelChangesNothing)
     sim::removeSimulation();
 }
 
-TEST_F (Editor, FirmwareUpgradeSaysItIsNotAvailable)
+TEST_F (Editor, FirmwareUpgradeOpensTheWizardForTheKeyboardAfterTheWarning)
 {
+    // Cancel in the warning: no wizard.
     clickCommand ("Firmware Upgrade");
     ASSERT_NE (dialogs->last(), nullptr);
+    EXPECT_EQ (dialogs->last()->kind, "ask");
+    EXPECT_EQ (dialogs->last()->title, "Firmware Upgrader about to start");
+    EXPECT_TRUE (dialogs->last()->text.startsWith ("\n* IMPORTANT WARNING! *\n\n"));
+    EXPECT_EQ (dialogs->shown.size(), 1u);
+
+    // OK: the wizard, for the store's product, taking its firmware from the server.
+    editor->getModelSelector().setSelectedId (5, juce::sendNotificationSync);
+    dialogs->answers.push_back (true);
+    int requested = 0;
+    bool online = false;
+    dialogs->modalScript = [&] (juce::Component& content)
+    {
+        auto& wizard = dynamic_cast<qavlo::FirmwareUpgradeComponent&> (content);
+        requested = wizard.getRequestedProductId();
+        online = wizard.isOnline();
+        return 0;
+    };
+    clickCommand ("Firmware Upgrade");
+    EXPECT_EQ (dialogs->last()->kind, "modal");
     EXPECT_EQ (dialogs->last()->title, "Firmware Upgrade");
-    EXPECT_TRUE (dialogs->last()->text.contains ("not available"));
+    EXPECT_EQ (requested, store().getPID());
+    EXPECT_EQ (requested, 125);
+    EXPECT_TRUE (online);
 }
 
 TEST_F (Editor, AboutBubbleFollowsThePointerOverTheMakerLogo)

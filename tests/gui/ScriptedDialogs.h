@@ -5,20 +5,22 @@
 #include <deque>
 #include <functional>
 
-// Answers the editor's dialogs from a script and records what was shown, so GUI tests run
-// without a person. Install with ScopedScriptedDialogs; JUCE's dialogs come back afterwards.
+// Answers the editor's and the upgrade wizard's dialogs from a script and records what was
+// shown, so GUI tests run without a person. Install with ScopedScriptedDialogs; JUCE's dialogs come back afterwards.
 class ScriptedDialogs : public Dialogs
 {
 public:
     struct Shown
     {
-        juce::String kind; // "async", "sync", "open", "save", "modal"
+        juce::String kind; // "async", "sync", "ask", "open", "save", "modal"
         juce::MessageBoxIconType icon;
         juce::String title, text; // text: the message, or the file patterns
     };
 
     std::vector<Shown> shown;
     std::deque<juce::File> filesToOpen, filesToSave; // empty queue: the user cancels
+    std::deque<bool> answers;                        // OK/Cancel boxes; empty queue: Cancel
+    juce::File lastStartLocation;                    // where the last open dialog started
     // Plays the user in a modal dialog; returns the dialog's result. Default: dismissed (0).
     std::function<int (juce::Component& content)> modalScript;
 
@@ -30,9 +32,20 @@ public:
     {
         shown.push_back ({ "sync", icon, title, message });
     }
-    juce::File chooseFileToOpen (const juce::String& title, const juce::String& patterns) override
+    bool askOkCancel (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
+                      const juce::String&, const juce::String&) override
+    {
+        shown.push_back ({ "ask", icon, title, message });
+        if (answers.empty())
+            return false;
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    juce::File chooseFileToOpen (const juce::String& title, const juce::String& patterns, const juce::File& startLocation) override
     {
         shown.push_back ({ "open", juce::MessageBoxIconType::NoIcon, title, patterns });
+        lastStartLocation = startLocation;
         return next (filesToOpen);
     }
     juce::File chooseFileToSave (const juce::String& title, const juce::String& patterns) override
@@ -45,8 +58,22 @@ public:
         shown.push_back ({ "modal", juce::MessageBoxIconType::NoIcon, options.dialogTitle, {} });
         return modalScript != nullptr && options.content != nullptr ? modalScript (*options.content) : 0;
     }
+    int runModal (juce::DialogWindow& window) override
+    {
+        shown.push_back ({ "modal", juce::MessageBoxIconType::NoIcon, window.getName(), {} });
+        auto* content = window.getContentComponent();
+        return modalScript != nullptr && content != nullptr ? modalScript (*content) : 0;
+    }
 
     const Shown* last() const { return shown.empty() ? nullptr : &shown.back(); }
+    // "kind|title|text" of every box shown so far, for comparing whole sequences.
+    juce::StringArray summary() const
+    {
+        juce::StringArray lines;
+        for (auto& s : shown)
+            lines.add (s.kind + "|" + s.title + "|" + s.text);
+        return lines;
+    }
 
 private:
     static juce::File next (std::deque<juce::File>& queue)

@@ -3,8 +3,9 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <memory>
 
-// Every message box, file dialog and modal dialog the editor shows goes through here, so
-// that tests can answer them without a person. The JUCE implementation is the default.
+// Every message box, file dialog and modal dialog that the editor and the upgrade wizard show
+// goes through here, so that tests can answer them without a person. The JUCE implementation
+// is the default.
 class Dialogs
 {
 public:
@@ -16,11 +17,19 @@ public:
     // Returns when the user has dismissed the box.
     virtual void showMessage (juce::MessageBoxIconType icon, const juce::String& title,
                               const juce::String& message) = 0;
-    // The chosen file, or a default-constructed File when the user cancelled.
-    virtual juce::File chooseFileToOpen (const juce::String& title, const juce::String& patterns) = 0;
+    // Returns when the user has answered: true for the first button (default "OK"), false for
+    // the second (default "Cancel") or a dismissed box.
+    virtual bool askOkCancel (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
+                              const juce::String& okText = {}, const juce::String& cancelText = {}) = 0;
+    // The chosen file, or a default-constructed File when the user cancelled. The dialog opens
+    // at startLocation when one is given.
+    virtual juce::File chooseFileToOpen (const juce::String& title, const juce::String& patterns,
+                                         const juce::File& startLocation = {}) = 0;
     virtual juce::File chooseFileToSave (const juce::String& title, const juce::String& patterns) = 0;
     // Runs the dialog modally and returns its result; the content stays the caller's.
     virtual int runModal (juce::DialogWindow::LaunchOptions& options) = 0;
+    // Runs a window the caller built (and deletes afterwards) modally and returns its result.
+    virtual int runModal (juce::DialogWindow& window) = 0;
 };
 
 // The dialogs in use; JUCE's unless another set was installed.

@@ -36,9 +36,16 @@ public:
         juce::AlertWindow::showMessageBox (icon, title, message);
     }
 
-    juce::File chooseFileToOpen (const juce::String& title, const juce::String& patterns) override
+    bool askOkCancel (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
+                      const juce::String& okText, const juce::String& cancelText) override
     {
-        juce::FileChooser chooser (title, juce::File(), patterns, true, false);
+        return juce::AlertWindow::showOkCancelBox (icon, title, message, okText, cancelText);
+    }
+
+    juce::File chooseFileToOpen (const juce::String& title, const juce::String& patterns,
+                                 const juce::File& startLocation) override
+    {
+        juce::FileChooser chooser (title, startLocation, patterns, true, false);
         return chooser.browseForFileToOpen() ? chooser.getResult() : juce::File();
     }
 
@@ -51,6 +58,11 @@ public:
     int runModal (juce::DialogWindow::LaunchOptions& options) override
     {
         return options.runModal();
+    }
+
+    int runModal (juce::DialogWindow& window) override
+    {
+        return window.runModalLoop();
     }
 };
 

@@ -1,0 +1,54 @@
+#include "qavlo_FirmwareUpgrade.h"
+
+#include "Dialogs.h"
+#include "qavlo_FirmwareUpgradeComponent.h"
+
+namespace qavlo
+{
+bool FirmwareUpgrade::displayWarningAboutHUBs()
+{
+    return dialogs().askOkCancel (juce::MessageBoxIconType::InfoIcon, "Firmware Upgrader about to start",
+                                  "\n* IMPORTANT WARNING! *\n\n"
+                                  "FAILURE TO FOLLOW THESE INSTRUCTIONS COULD DAMAGE YOUR DEVICE!!\n\n"
+                                  "- Connect ONLY the device you want to update\n"
+                                  "- Make sure the power supply is connected (if any)\n"
+                                  "- Connect device directly to computer (no hub)\n"
+                                  "- Do not touch device during firmware update");
+}
+
+int FirmwareUpgrade::runWizardDialogModal (int pid, juce::Component* parent, bool warnFirst, bool online)
+{
+    if (warnFirst && ! displayWarningAboutHUBs())
+        return 0;
+    FirmwareUpgradeWindow window (new FirmwareUpgradeComponent (pid, online), parent);
+    return dialogs().runModal (window);
+}
+
+FirmwareUpgradeWindow::FirmwareUpgradeWindow (FirmwareUpgradeComponent* wizard, juce::Component* parent)
+    : juce::DialogWindow ("Firmware Upgrade", juce::Colours::lightgrey, false, true,
+                          parent != nullptr ? juce::Component::getApproximateScaleFactorForComponent (parent) : 1.0f)
+{
+    // The title bar first: switching it later would keep the window's size and stretch the wizard.
+    setUsingNativeTitleBar (true);
+    setResizable (false, false);
+    setContentOwned (wizard, true);
+    centreAroundComponent (parent, getWidth(), getHeight());
+}
+
+FirmwareUpgradeComponent* FirmwareUpgradeWindow::getWizard() const
+{
+    return dynamic_cast<FirmwareUpgradeComponent*> (getContentComponent());
+}
+
+void FirmwareUpgradeWindow::userTriedToCloseWindow()
+{
+    if (auto* wizard = getWizard())
+        wizard->userTriedToCloseWindow();
+}
+
+void FirmwareUpgradeWindow::focusGained (FocusChangeType)
+{
+    if (auto* wizard = getWizard())
+        wizard->grabKeyboardFocus();
+}
+} // namespace qavlo

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace qavlo
+{
+class FirmwareUpgradeComponent;
+
+// Opens the upgrade wizard for product pid as a modal dialog over parent and returns when it
+// closes. warnFirst shows the hub warning first (Cancel there returns 0 and opens nothing);
+// online takes the firmware from the maker's server rather than from a local file.
+class FirmwareUpgrade
+{
+public:
+    static int runWizardDialogModal (int pid, juce::Component* parent, bool warnFirst, bool online);
+    // The OK/Cancel warning about hubs and power; true for OK.
+    static bool displayWarningAboutHUBs();
+};
+
+// The wizard's window: Escape does not close it (Escape stops the wizard's waits), the
+// window's close button goes to the wizard, which refuses while it works, and the keyboard
+// focus goes to the wizard as soon as the window has it, so the shortcut keys work at once.
+class FirmwareUpgradeWindow final : public juce::DialogWindow
+{
+public:
+    FirmwareUpgradeWindow (FirmwareUpgradeComponent* wizard, juce::Component* parent);
+
+    // Null once the window has let go of its content.
+    FirmwareUpgradeComponent* getWizard() const;
+
+    void closeButtonPressed() override { setVisible (false); }
+    void userTriedToCloseWindow() override;
+    void focusGained (FocusChangeType) override;
+};
+} // namespace qavlo

@@ -1,0 +1,332 @@
+// The wizard's five steps.
+#include "qavlo_FirmwareUpgradeComponent.h"
+
+#include "Dialogs.h"
+#include "qavlo_DeviceHelpers.h"
+#include "qavlo_DeviceSelectComponent.h"
+#include "qavlo_UpgradeFlags.h"
+#include "qavlo_UpgradeMode.h"
+
+namespace qavlo
+{
+namespace
+{
+constexpr int maxSerialUnits = 20;
+
+void pump (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
+
+bool isQavloMidiPort (const juce::String& name)
+{
+    return name.trim().toLowerCase().matchesWildcard ("QAVLO*Midi*", true);
+}
+
+int countOf (const juce::String& text) { return FirmwareUpgradeBase::numberForDevice (text, true); }
+} // namespace
+
+void FirmwareUpgradeComponent::createHandlerIfNone()
+{
+    if (handler == nullptr)
+        handler = std::make_unique<MidiInputHandler> (*this);
+}
+
+int FirmwareUpgradeComponent::runChooser (juce::Component& chooser, const juce::String& title)
+{
+    juce::DialogWindow::LaunchOptions options;
+    options.content.setNonOwned (&chooser);
+    options.dialogTitle = title;
+    options.componentToCentreAround = this;
+    options.escapeKeyTriggersCloseButton = true;
+    options.useNativeTitleBar = true;
+    options.resizable = false;
+    return dialogs().runModal (options);
+}
+
+// ---- Step 1: Connect ----
+
+void FirmwareUpgradeComponent::doStep1()
+{
+    online = savedOnline;   // a key M toggle lasts until here
+    selectedPort = {};
+    bEsc = false;
+    updateProgress (-1);
+    protectUI (true);
+
+    // Wait up to 15 seconds (20 in automatic mode) for a unit to be connected.
+    const int rounds = bAuto ? 4 : 3, triesPerRound = 5;
+    for (int attempt = 1; attempt <= rounds * triesPerRound; ++attempt)
+    {
+        if (! DeviceHelpers::getIapDeviceNames (false, ! bTest_fwug).isEmpty() || bEsc)
+            break;
+        SetTitle ("(" + juce::String (attempt) + ")");
+        pump (1000);
+    }
+    if (bResetTitle)
+        SetTitle ({});
+    protectUI (false);
+    updateProgress (-1);
+
+    DeviceSelectComponent chooser (currentPid, {});
+    if (runChooser (chooser, "Choose Your Qavlo Device") != 1)
+    {
+        SetTitle ({});
+        updateProgress (-1);
+        return;
+    }
+
+    selectedPort = chooser.getLastSelectedDevice();
+    product = chooser.getSelectedProduct();
+    currentPid = product;
+
+    const int upgradeModePorts = countOf (fwugMarker);
+    const bool onlyOneUnit = countOf (selectedPort) < 2;
+    const juce::String connectOnlyOne ("Connect ONLY the device you want to update.");
+
+    if (product.isUnknown())
+    {
+        if (! isFwugDevice (selectedPort))
+        {
+            if (isQavloMidiPort (selectedPort) && bTest_fwug)
+                goonStep1 (requestedPid);
+            else
+                showStep1Message ("This device is not able to be upgraded by this software.");
+        }
+        else if (bTest_fwug)
+        {
+            if (upgradeModePorts < 2)
+                goonStep1 (requestedPid);
+            else
+                showStep1Message (connectOnlyOne);
+        }
+        else
+        {
+            askToLeaveUpgradeMode();
+        }
+    }
+    else if (upgradeModePorts > 0)
+    {
+        askToLeaveUpgradeMode();
+    }
+    else if (bForAnyQavlo)
+    {
+        if (onlyOneUnit)
+            goonStep1 (product);
+        else
+            showStep1Message (connectOnlyOne);
+    }
+    else if (product == requestedPid)
+    {
+        if (onlyOneUnit)
+            goonStep1 (requestedPid);
+        else
+            showStep1Message (connectOnlyOne);
+    }
+    else
+    {
+        showStep1Message ("The current Velmo cannot upgrade for this device.");
+    }
+}
+
+void FirmwareUpgradeComponent::showStep1Message (const juce::String& text)
+{
+    dialogs().showMessage (juce::MessageBoxIconType::InfoIcon, "Firmware Upgrade", text);
+}
+
+void FirmwareUpgradeComponent::askToLeaveUpgradeMode()
+{
+    const bool yes = bAuto
+                  || dialogs().askOkCancel (juce::MessageBoxIconType::InfoIcon, "Firmware Upgrade",
+                                            "It looks like some of your units are already in firmware upgrade mode. \n"
+                                            " Do you want to let them leave firmware upgrade mode?",
+                                            "Yes", "No");
+    if (yes && ! resetAllFwug0())
+        dialogs().showMessage (juce::MessageBoxIconType::WarningIcon, "Firmware Upgrade",
+                               "It looks like your device is still in firmware upgrade mode. \n"
+                               "Please turn off and turn on the device and try again.");
+}
+
+bool FirmwareUpgradeComponent::goonStep1 (int pid)
+{
+    currentPid = pid;
+    product = pid;
+    setWindowTitle (getWindowName() + ": " + Product::getName (product));
+    updateProgress (0);
+    if (bAuto && ! bTest_fwug)
+        doStep2();
+    return true;
+}
+
+// ---- Step 2: Erase (switch the unit into upgrade mode) ----
+
+void FirmwareUpgradeComponent::doStep2()
+{
+    updateProgress (0);
+    protectUI (true);
+    const bool switched = enterUpgradeMode (selectedPort, currentPid);
+    protectUI (false);
+    updateProgress (0);
+
+    if (switched)
+    {
+        updateProgress (1);
+        if (bAuto)
+            doStep3();
+    }
+    else
+    {
+        updateProgress (bTest_fwug && isQavloMidiPort (selectedPort) ? 1 : 0);
+    }
+}
+
+// ---- Step 3: Activate (open the upgrade-mode ports) ----
+
+void FirmwareUpgradeComponent::doStep3()
+{
+    updateProgress (1);
+    enableStepButton (0, false);
+    enableStepButton (1, false);
+    protectUI (true);
+    pump (50);
+    createHandlerIfNone();
+
+    DeviceSelectComponent chooser (currentPid, fwugMarker);
+    const bool chosen = runChooser (chooser, "Choose Your Qavlo Device") == 1;
+    protectUI (false);
+    updateProgress (1);
+
+    if (! chosen)
+    {
+        updateProgress (1);
+        enableStepButton (0, true);
+        return;
+    }
+
+    upgradePort = DeviceHelpers::convFwugMan (chooser.getLastSelectedDevice());
+    if (! check_device_with_step3_logic (upgradePort))
+    {
+        dialogs().showMessage (juce::MessageBoxIconType::WarningIcon, "Step 3",
+                               "Please select the unit \"Qavlo firmware upgrade\"");
+        updateProgress (1);
+        enableStepButton (0, true);
+    }
+    else
+    {
+        handler->start (upgradePort);
+        pump (10);
+        if (handler->isOpen())
+        {
+            updateProgress (2);
+            enableStepButton (0, false);
+        }
+        else
+        {
+            dialogs().showMessage (juce::MessageBoxIconType::InfoIcon, "Midi Device",
+                                   "Could not open the selected MIDI input device: " + upgradePort);
+            updateProgress (1);
+            enableStepButton (0, true);
+        }
+    }
+
+    // Step 4 follows whatever happened to the port; its upload would then say what is wrong.
+    if (bAuto)
+        doStep4();
+}
+
+// ---- Step 4: Select Version or Load File ----
+
+void FirmwareUpgradeComponent::doStep4()
+{
+    if (recursionCheck && ! bAuto)
+        return;
+    updateProgress (2);
+    enableStepButton (0, false);
+    enableStepButton (1, false);
+    createHandlerIfNone();
+    // Set for the rest of the step, and put back as it was: a serial run nests its next step 4
+    // inside this one.
+    const juce::ScopedValueSetter<bool> guard (recursionCheck, true);
+
+    bool useLocalFile = ! online;
+    bool goOn = true;
+    if (online)
+        goOn = getFirmwareFromServer (useLocalFile);
+    if (useLocalFile)
+        goOn = getFirmwareFromFile();
+
+    if (bAuto && goOn && ! bEsc)
+        doStep5();
+}
+
+bool FirmwareUpgradeComponent::getFirmwareFromServer (bool& useLocalFile)
+{
+    // No server list in this build: a list without entries turns to a local file.
+    firmwareList = juce::ValueTree ("firmwares");
+    useLocalFile = true;
+    return true;
+}
+
+bool FirmwareUpgradeComponent::getFirmwareFromFile()
+{
+    const auto chosen = dialogs().chooseFileToOpen ("Choose The Firmware File", "*.bin", firmwareFile);
+    if (chosen == juce::File())
+        return false;
+
+    firmwareFile = chosen;
+    if (! isValidFmwName (chosen.getFileNameWithoutExtension().toLowerCase().trim(), (unsigned int) handler->get_pid()))
+    {
+        dialogs().showMessage (juce::MessageBoxIconType::WarningIcon, "Load File", "Not the matching firmware!");
+        return false;
+    }
+    handler->openProgram (chosen);
+    updateProgress (3);
+    enableStepButton (0, false);
+    enableStepButton (1, false);
+    return true;
+}
+
+// ---- Step 5: Upgrade ----
+
+void FirmwareUpgradeComponent::doStep5()
+{
+    updateProgress (3);
+    enableStepButton (0, false);
+    enableStepButton (1, false);
+    createHandlerIfNone();
+    protectUI (true);
+
+    const auto result = handler->sendProgram();
+    handler->stop();
+    pump (800);
+    protectUI (false);
+    setHeading ("Firmware Upgrade");
+
+    if (result.wasOk())
+    {
+        if (! bAuto)
+            dialogs().showMessage (juce::MessageBoxIconType::InfoIcon, "Firmware Upgrade Success",
+                                   "Your firmware has been upgraded!");
+        pump (600);
+        updateProgress (4);
+    }
+    else
+    {
+        dialogs().showMessage (juce::MessageBoxIconType::WarningIcon, "Firmware Upgrade Error", result.getErrorMessage());
+    }
+
+    SetTitle ({});
+    pump (300);
+    updateProgress (-1);
+    pump (600);
+    selectedPort = {};
+    upgradePort = {};
+    setHeading ("Firmware Upgrade");
+
+    // Serial mode: the next unit, after a failed upload as well, until 20 have succeeded.
+    if (bAuto && ! bEsc && bSerial)
+    {
+        if (_num_UpgradeSuccess < maxSerialUnits)
+            doStep1();
+        else
+            _num_UpgradeSuccess = 0;
+    }
+}
+} // namespace qavlo

@@ -1,0 +1,158 @@
+#include "ContentComponent.h"
+#include "DeviceSelectHelper.h"
+#include "Screenshots.h"
+#include "Simulation.h"
+#include "StoreSnapshot.h"
+#include "UpgradeWizardSupport.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+
+// The wizard as a person meets it: opened from the editor's "Firmware Upgrade" in real windows,
+// the real message boxes and choosers, keys delivered the way the window system delivers them.
+using namespace wizardtest;
+
+namespace
+{
+// Plays the person while the editor's button callback runs the wizard's modal loops: each step
+// waits for its moment and acts once. A run that gets stuck is ended, so the test can fail.
+class Person : public juce::Timer
+{
+public:
+    void then (const juce::String& what, std::function<bool()> step) { steps.push_back ({ what, std::move (step) }); }
+
+    void start (int deadlineMs)
+    {
+        deadline = juce::Time::getMillisecondCounter() + (juce::uint32) deadlineMs;
+        startTimer (50);
+    }
+
+    void timerCallback() override
+    {
+        if (next < steps.size() && steps[next].second())
+            ++next;
+        if (next == steps.size())
+            stopTimer();
+        else if (juce::Time::getMillisecondCounter() > deadline)
+            giveUp();
+    }
+
+    bool finished() const { return next == steps.size(); }
+    juce::String stuckAt() const { return finished() ? juce::String() : steps[next].first; }
+
+private:
+    void giveUp()
+    {
+        stopTimer();
+        qavlo::bAuto = false;
+        qavlo::bEsc = true;
+        juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+    }
+
+    std::vector<std::pair<juce::String, std::function<bool()>>> steps;
+    size_t next = 0;
+    juce::uint32 deadline = 0;
+};
+
+juce::AlertWindow* modalAlertTitled (const juce::String& title)
+{
+    auto* alert = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+    return alert != nullptr && alert->getName() == title ? alert : nullptr;
+}
+
+bool clickButtonIn (juce::Component& parent, const juce::String& text)
+{
+    for (auto* button : findChildren<juce::TextButton> (parent))
+        if (button->getButtonText() == text)
+        {
+            button->triggerClick();
+            return true;
+        }
+    return false;
+}
+
+// A key as the window system hands it over: to whatever holds the keyboard focus.
+void typeKey (juce::Component& window, const juce::KeyPress& key)
+{
+    if (auto* peer = window.getPeer())
+        peer->handleKeyPress (key);
+}
+
+struct WizardFromTheEditor : ::testing::Test
+{
+    StoreSnapshot saved;
+    juce::String savedDevice = g_lastSelectedDevice;
+    ScopedWizardModes modes;
+    std::ostringstream unitReport;
+    Person person;
+    qavlo::FirmwareUpgradeWindow* window = nullptr;
+
+    void SetUp() override
+    {
+        resetStoreToStartState();
+        g_lastSelectedDevice = {};
+        ASSERT_TRUE (sim::installSimulation ("Tessel 4", unitReport).wasOk());
+    }
+    void TearDown() override
+    {
+        closeAllDialogs();
+        sim::removeSimulation();
+        saved.restore();
+        g_lastSelectedDevice = savedDevice;
+    }
+
+    // The person's first moves: OK in the hub warning, then the wizard's window is there.
+    void openTheWizard()
+    {
+        person.then ("the hub warning", []
+        {
+            auto* alert = modalAlertTitled ("Firmware Upgrader about to start");
+            return alert != nullptr && clickButtonIn (*alert, "OK");
+        });
+        person.then ("the wizard's window", [this]
+        {
+            window = findTopLevel<qavlo::FirmwareUpgradeWindow>();
+            return window != nullptr && window->isCurrentlyModal() && window->isShowing();
+        });
+    }
+    // The last: automatic mode off, and the window's close button.
+    void closeTheWizard()
+    {
+        person.then ("closing", [this]
+        {
+            typeKey (*window, juce::KeyPress ('a'));
+            window->getPeer()->handleUserClosingWindow();
+            return true;
+        });
+    }
+};
+} // namespace
+
+TEST_F (WizardFromTheEditor, OpensOverTheEditorAndTakesKeysAtOnce)
+{
+    ContentComponent editor;
+    bool autoAfterKeyA = false;
+    openTheWizard();
+    person.then ("key A without a click", [&]
+    {
+        typeKey (*window, juce::KeyPress ('a'));
+        autoAfterKeyA = qavlo::bAuto;
+        return true;
+    });
+    person.then ("the refused close", [&]
+    {
+        // In automatic mode the window stays.
+        window->getPeer()->handleUserClosingWindow();
+        return window->isShowing();
+    });
+    person.then ("the picture", [&] { return writeSnapshot (*window, "wizard-start.png"); });
+    closeTheWizard();
+    person.start (20000);
+
+    click (*editor.getCommandButton ("Firmware Upgrade"));
+
+    EXPECT_TRUE (person.finished()) << "stuck at " << person.stuckAt();
+    EXPECT_TRUE (autoAfterKeyA);
+    EXPECT_FALSE (qavlo::bAuto);
+    EXPECT_EQ (findTopLevel<qavlo::FirmwareUpgradeWindow>(), nullptr);
+}

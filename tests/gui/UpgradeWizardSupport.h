@@ -1,0 +1,96 @@
+#pragma once
+
+#include "../UpgradeTestSupport.h"
+#include "EditorTestSupport.h"
+#include "ScriptedDialogs.h"
+#include "Sha256.h"
+#include "qavlo_DeviceSelectComponent.h"
+#include "qavlo_FirmwareUpgrade.h"
+#include "qavlo_FirmwareUpgradeComponent.h"
+#include "qavlo_UpgradeFlags.h"
+
+namespace wizardtest
+{
+// The wizard in its own window class, off screen, with every title the window gets.
+struct OpenWizard : juce::ComponentListener
+{
+    explicit OpenWizard (int pid, bool online = false)
+        : window (new qavlo::FirmwareUpgradeComponent (pid, online), nullptr), wizard (*window.getWizard())
+    {
+        window.addComponentListener (this);
+    }
+    ~OpenWizard() override { window.removeComponentListener (this); }
+
+    void componentNameChanged (juce::Component& c) override { titles.add (c.getName()); }
+
+    // A key as the wizard gets it while it has the keyboard focus.
+    bool press (int keyCode) { return wizard.keyPressed (juce::KeyPress (keyCode)); }
+    // The step's button clicked; returns when the step (and all it starts) has ended.
+    void clickStep (int index) { click (wizard.getStepButton (index)); }
+    // "1" for each enabled step button, "0" for each disabled one.
+    juce::String enabledButtons()
+    {
+        juce::String pattern;
+        for (int i = 0; i < 5; ++i)
+            pattern << (wizard.getStepButton (i).isEnabled() ? "1" : "0");
+        return pattern;
+    }
+
+    qavlo::FirmwareUpgradeWindow window;
+    qavlo::FirmwareUpgradeComponent& wizard;
+    juce::StringArray titles;
+};
+
+// Modal scripts for the port chooser: take what it preselected, or choose the shown name.
+inline int takePreselection (juce::Component& content)
+{
+    return dynamic_cast<qavlo::DeviceSelectComponent*> (&content) != nullptr ? 1 : 0;
+}
+
+inline std::function<int (juce::Component&)> choosePort (const juce::String& shownName)
+{
+    return [shownName] (juce::Component& content)
+    {
+        auto* chooser = dynamic_cast<qavlo::DeviceSelectComponent*> (&content);
+        if (chooser == nullptr)
+            return 0;
+        auto& box = chooser->getComboBox();
+        for (int i = 0; i < box.getNumItems(); ++i)
+            if (box.getItemText (i) == shownName)
+                box.setSelectedItemIndex (i, juce::sendNotificationSync);
+        return chooser->getLastSelectedDevice() == shownName ? 1 : 0;
+    };
+}
+
+// The line a simulated unit prints after flashing this image: the digest covers the image
+// padded with zeros to whole 512-byte blocks.
+inline juce::String flashedLineFor (std::vector<std::uint8_t> image)
+{
+    image.resize ((image.size() + 511) / 512 * 512, 0);
+    return "sim: flashed bytes=" + juce::String ((int) image.size()) + " sha256=" + sim::sha256Hex (image.data(), image.size());
+}
+
+// The wizard's modes back to how a fresh run finds them.
+struct ScopedWizardModes
+{
+    ~ScopedWizardModes()
+    {
+        qavlo::bAuto = qavlo::bSerial = qavlo::bTest_fwug = qavlo::bEsc = qavlo::protectUiQ = false;
+        qavlo::bForAnyQavlo = true;
+        qavlo::_num_UpgradeSuccess = 0;
+    }
+};
+
+// Runs an action from the message loop after a delay, as a person would act while a step waits.
+struct Later : juce::Timer
+{
+    Later (int ms, std::function<void()> f) : action (std::move (f)) { startTimer (ms); }
+    ~Later() override { stopTimer(); }
+    void timerCallback() override
+    {
+        stopTimer();
+        action();
+    }
+    std::function<void()> action;
+};
+} // namespace wizardtest
