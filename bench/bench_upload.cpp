@@ -1,6 +1,7 @@
 // How long the upload of the largest firmware image takes against a simulated unit that
-// answers at once, as a ratio to the pacing floor: the protocol sleeps 1 ms after every
+// answers at once, as a ratio to the pacing floor: the protocol pauses 1 ms after every
 // second message, and nothing else needs to take time when the unit answers at once.
+#include "BenchSupport.h"
 #include "Simulation.h"
 #include "UpgradableUnit.h"
 #include "qavlo_MidiInputHandler.h"
@@ -43,48 +44,53 @@ int main (int argc, char* argv[])
         bytes[i] = (char) random.nextInt (256);
     image.replaceWithData (bytes.getData(), bytes.getSize());
 
-    // What a 1 ms sleep really costs here: the floor can be no lower than that many sleeps.
-    constexpr int probes = 500;
-    const double probeStart = juce::Time::getMillisecondCounterHiRes();
-    for (int i = 0; i < probes; ++i)
-        juce::Thread::sleep (1);
-    const double sleepMs = (juce::Time::getMillisecondCounterHiRes() - probeStart) / probes;
-
     std::printf ("bench_upload: %d-byte image (%d blocks, %d messages) to a simulated Tessel 4 that answers at once\n",
                  imageSize, blocks, messages);
-    std::printf ("  a 1 ms sleep takes %.3f ms here, so %.0f sleeps take %.0f ms\n", sleepMs, floorMs, floorMs * sleepMs);
     int failures = 0;
-    for (int run = 0; run < runs; ++run)
+    for (auto& mode : bench::pacingModes())
     {
-        unit->setModeSwitchDelayMs (10);
-        if (! unit->waitUntilSettled (5000))
-            return 1;
-        auto out = midiports::backend().openOutput (midiports::indexOfOutput (unit->getPortName()));
-        if (out == nullptr)
-            return 1;
-        out->sendMessageNow (qavlo::makeFirmwareUpgradeRequest (102));
-        out.reset();
-        if (! unit->waitUntilSettled (5000) || ! unit->isInUpgradeMode())
-            return 1;
-
-        QuietOwner owner;
-        qavlo::MidiInputHandler handler (owner);
-        handler.start (sim::UpgradableUnit::upgradePortName());
-        handler.openProgram (image);
-        const double start = juce::Time::getMillisecondCounterHiRes();
-        const auto result = handler.sendProgram();
-        const double elapsed = juce::Time::getMillisecondCounterHiRes() - start;
-        handler.stop();
-        unit->waitUntilSettled (5000);
-        if (result.failed())
+        std::printf ("  %s\n", mode.name);
+        bench::MeteredClock clock (mode.clock);
+        qavlo::ScopedPacingClock metered (clock);
+        bench::Stats afterPair;
+        for (int run = 0; run < runs; ++run)
         {
-            std::printf ("  run %d failed: %s\n", run + 1, result.getErrorMessage().toRawUTF8());
-            ++failures;
-            continue;
+            unit->setModeSwitchDelayMs (10);
+            if (! unit->waitUntilSettled (5000))
+                return 1;
+            auto out = midiports::backend().openOutput (midiports::indexOfOutput (unit->getPortName()));
+            if (out == nullptr)
+                return 1;
+            out->sendMessageNow (qavlo::makeFirmwareUpgradeRequest (102));
+            out.reset();
+            if (! unit->waitUntilSettled (5000) || ! unit->isInUpgradeMode())
+                return 1;
+
+            QuietOwner owner;
+            qavlo::MidiInputHandler handler (owner);
+            handler.start (sim::UpgradableUnit::upgradePortName());
+            handler.openProgram (image);
+            const double start = juce::Time::getMillisecondCounterHiRes();
+            const auto result = handler.sendProgram();
+            const double elapsed = juce::Time::getMillisecondCounterHiRes() - start;
+            handler.stop();
+            unit->waitUntilSettled (5000);
+            if (result.failed())
+            {
+                std::printf ("  run %d failed: %s\n", run + 1, result.getErrorMessage().toRawUTF8());
+                ++failures;
+                continue;
+            }
+            std::printf ("  run %d: %9.1f ms, pacing floor %.0f ms, ratio %.3f, %.2f ms per block\n", run + 1,
+                         elapsed, floorMs, elapsed / floorMs, elapsed / blocks);
+
+            // The pauses follow every second message of the upload, counted from its first.
+            const auto received = unit->getUpgradeModeMessages();
+            for (size_t i = 1; i + 1 < received.size(); i += 2)
+                afterPair.add (received[i + 1].getTimeStamp() - received[i].getTimeStamp());
         }
-        std::printf ("  run %d: %9.1f ms, pacing floor %.0f ms, ratio %.3f (%.3f to the measured sleeps), "
-                     "%.2f ms per block\n",
-                     run + 1, elapsed, floorMs, elapsed / floorMs, elapsed / (floorMs * sleepMs), elapsed / blocks);
+        bench::printGaps ("gap after a pair", afterPair, 1.0);
+        bench::printPacingCpu (clock);
     }
     image.deleteFile();
     sim::removeSimulation();

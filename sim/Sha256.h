@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-// SHA-256 (FIPS 180-4), so that a simulated unit can print a digest of what it flashed that
-// anyone can compare with sha256sum. JUCE's cryptography module is not part of our build.
+// SHA-256, so that a simulated unit can print a digest of what it flashed that anyone can
+// compare with sha256sum.
 namespace sim
 {
 // Lower-case hex, as sha256sum prints it.

@@ -112,7 +112,7 @@ void UpgradableUnit::receivedInUpgradeMode (const juce::MidiMessage& m)
     juce::String flashedLine;
     {
         std::lock_guard<std::mutex> l (modeLock);
-        upgradeModeMessages.push_back (m);
+        upgradeModeMessages.emplace_back (m, juce::Time::getMillisecondCounterHiRes());
         outcome = firmware->receive (m);
         now = firmware->getFaults();
         if (outcome.event == UpgradeFirmware::Event::reset && firmware->wasErased())

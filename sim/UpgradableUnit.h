@@ -37,7 +37,8 @@ public:
     // What the last upload left in the unit's flash, and how many uploads ended in a reset.
     std::vector<std::uint8_t> getFlashedImage() const;
     int getFlashCount() const;
-    // Every message received in upgrade mode since the unit last entered it.
+    // Every message received in upgrade mode since the unit last entered it, time-stamped
+    // with its arrival (juce::Time::getMillisecondCounterHiRes()).
     std::vector<juce::MidiMessage> getUpgradeModeMessages() const;
 
     void receivedFromHost (int pairId, const juce::MidiMessage&) override;

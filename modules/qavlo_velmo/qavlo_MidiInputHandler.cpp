@@ -4,9 +4,31 @@
 #include "qavlo_MidiExtra.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace qavlo
 {
+namespace
+{
+// The clock of an upload whose pauses a test has replaced: each wait is one call of the
+// replacement, and takes no time.
+class PauseCallClock final : public PacingClock
+{
+public:
+    explicit PauseCallClock (std::function<void (int)> p) : pause (std::move (p)) {}
+    double nowMs() override { return now; }
+    void waitUntilMs (double deadlineMs) override
+    {
+        pause ((int) std::lround (deadlineMs - now));
+        now = deadlineMs;
+    }
+
+private:
+    std::function<void (int)> pause;
+    double now = 0;
+};
+} // namespace
+
 void sendMidiBuffer (midiports::Output& out, const juce::MidiBuffer& buffer)
 {
     out.sendBlockOfMessagesNow (buffer);
@@ -111,19 +133,15 @@ void MidiInputHandler::handleIncomingMidiMessage (juce::MidiInput*, const juce::
     }
 }
 
-void MidiInputHandler::setTiming (Timing t) { timing = std::move (t); }
-
-void MidiInputHandler::afterMessageSent()
+void MidiInputHandler::setTiming (Timing t)
 {
-    // The unit takes at most two notes per millisecond.
-    if (++pacingCounter < 2)
-        return;
-    pacingCounter = 0;
+    timing = std::move (t);
+    pauseCalls.reset();
     if (timing.pause)
-        timing.pause (1);
-    else
-        juce::Thread::sleep (1);
+        pauseCalls = std::make_unique<PauseCallClock> (timing.pause);
 }
+
+void MidiInputHandler::afterMessageSent() { pacer->messageSent(); }
 
 void MidiInputHandler::sendPaced (const juce::MidiMessage& m)
 {
@@ -199,7 +217,7 @@ juce::Result MidiInputHandler::sendProgram()
 
     resetStatusBits();
     const std::int64_t total = size + 3;
-    pacingCounter = 0;
+    pacer.emplace (pauseCalls != nullptr ? *pauseCalls : currentPacingClock());
     reportProgress (0, total);
     owner.setHeading ("Connecting...");
 

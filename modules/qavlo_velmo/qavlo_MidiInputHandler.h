@@ -1,12 +1,14 @@
 #pragma once
 
 #include "MidiPorts.h"
+#include "qavlo_Pacing.h"
 #include "qavlo_UploadPackets.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace qavlo
@@ -68,7 +70,9 @@ public:
     struct Timing
     {
         int waitCycleMs = 33;                 // one wait cycle pumps the message loop this long
-        std::function<void (int ms)> pause;   // the pacing sleep; null: Thread::sleep
+        // Called with the pause's length in place of each pause after a pair, which then
+        // takes no time; null: the pacing waits on the current pacing clock.
+        std::function<void (int ms)> pause;
     };
     void setTiming (Timing);
 
@@ -101,7 +105,8 @@ private:
         velocity127Seen { false };
 
     int cycleCounter = 0;   // shared by the waits of one upload
-    int pacingCounter = 0;  // shared by every message of one upload
+    std::unique_ptr<PacingClock> pauseCalls;   // set while timing.pause replaces the clock
+    std::optional<PairPacer> pacer;            // shared by every message of one upload
     Timing timing;
     juce::MidiBuffer oneNote;
 

@@ -4,6 +4,8 @@
 #include "Simulation.h"
 #include "tsl.h"
 
+#include <chrono>
+#include <cstdio>
 #include <iostream>
 
 MainApp::MainApp() : instanceLink ("Tessel Velmo") {}
@@ -76,6 +78,18 @@ MainApp::MainWindow::MainWindow (const juce::String& title)
     centreWithSize (getWidth(), getHeight());
     setVisible (true);
     setResizable (false, false);
+    reportFirstPaint = juce::SystemStats::getEnvironmentVariable ("VELMO_REPORT_FIRST_PAINT", {}).isNotEmpty();
+}
+
+void MainApp::MainWindow::paintOverChildren (juce::Graphics&)
+{
+    // For the start-up benchmark: the wall-clock time at which the whole window, editor
+    // included, has been painted for the first time.
+    if (! reportFirstPaint)
+        return;
+    reportFirstPaint = false;
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    std::fprintf (stderr, "Tessel Velmo: first paint at %.6f\n", std::chrono::duration<double> (now).count());
 }
 
 MainApp::MainWindow::~MainWindow()

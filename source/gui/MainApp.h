@@ -28,6 +28,7 @@ public:
         bool keyPressed (const juce::KeyPress& key) override;
         void closeButtonPressed() override;
         void mouseMove (const juce::MouseEvent&) override {}
+        void paintOverChildren (juce::Graphics&) override;
 
         class MenuBar : public juce::MenuBarModel
         {
@@ -39,6 +40,7 @@ public:
 
     private:
         MenuBar menuBar;
+        bool reportFirstPaint = false;
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
     };
 

@@ -3,26 +3,7 @@
 #include "Messages.h"
 #include "MidiPorts.h"
 #include "qavlo_MidiExtra.h"
-
-namespace
-{
-// The keyboard needs a breather: 1 ms after every second message.
-class Pacer
-{
-public:
-    void operator()()
-    {
-        if (++count == 2)
-        {
-            juce::Thread::sleep (1);
-            count = 0;
-        }
-    }
-
-private:
-    int count = 0;
-};
-} // namespace
+#include "qavlo_Pacing.h"
 
 juce::Result Vantry::Impl::sendCurrentMapping()
 {
@@ -42,10 +23,10 @@ juce::Result Vantry::Impl::sendCurrentMapping()
     if (out == nullptr || out->getName() != outputDevice)
         return juce::Result::fail (outputDevice + ": could not open device");
 
-    Pacer pace;
+    qavlo::PairPacer pacer;
     out->sendMessageNow (Messages::makeStart (foldProductId (productId), mode));
     out->sendMessageNow (qavlo::midiExtra());
-    juce::Thread::sleep (2);
+    pacer.holdAfterMessage (2.0);
 
     juce::MidiBuffer buffer;
     for (auto byte : Messages::imageBytes())
@@ -53,13 +34,13 @@ juce::Result Vantry::Impl::sendCurrentMapping()
         buffer.addEvent (Messages::makeData (byte), 0);
         sendMidiBuffer (*out, buffer);
         buffer.clear();
-        pace();
+        pacer.messageSent();
     }
 
     out->sendMessageNow (qavlo::midiExtra());
-    pace();
+    pacer.messageSent();
     out->sendMessageNow (Messages::makeEnd());
-    pace();
+    pacer.messageSent();
     return juce::Result::ok();
 }
 

@@ -1,0 +1,93 @@
+// What the pacing benchmarks share: gap statistics, and a pacing clock that measures what
+// the waiting costs.
+#pragma once
+
+#include "qavlo_Pacing.h"
+
+#include <juce_core/juce_core.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+namespace bench
+{
+struct Stats
+{
+    std::vector<double> values;
+    void add (double v) { values.push_back (v); }
+    double shortest() const { return values.empty() ? 0.0 : *std::min_element (values.begin(), values.end()); }
+    double longest() const { return values.empty() ? 0.0 : *std::max_element (values.begin(), values.end()); }
+    double median() const
+    {
+        auto sorted = values;
+        std::sort (sorted.begin(), sorted.end());
+        return sorted.empty() ? 0.0 : sorted[sorted.size() / 2];
+    }
+};
+
+// The pacing as it was before it waited by deadline: one plain sleep for the whole pause,
+// which the system ends late. For comparison.
+class PlainSleepClock final : public qavlo::PacingClock
+{
+public:
+    double nowMs() override { return qavlo::systemPacingClock().nowMs(); }
+    void waitUntilMs (double deadlineMs) override { juce::Thread::sleep ((int) std::ceil (deadlineMs - nowMs())); }
+};
+
+// A pacing clock, counting the wall time and the CPU time of the sending thread spent
+// waiting in it.
+class MeteredClock final : public qavlo::PacingClock
+{
+public:
+    explicit MeteredClock (qavlo::PacingClock& c) : inner (c) {}
+    double nowMs() override { return inner.nowMs(); }
+    void waitUntilMs (double deadlineMs) override
+    {
+        const double wall = inner.nowMs(), cpu = threadCpuMs();
+        inner.waitUntilMs (deadlineMs);
+        waitedMs += inner.nowMs() - wall;
+        cpuMs += threadCpuMs() - cpu;
+        ++waits;
+    }
+
+    double waitedMs = 0, cpuMs = 0;
+    long waits = 0;
+
+private:
+    static double threadCpuMs()
+    {
+        timespec t {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+        return (double) t.tv_sec * 1e3 + (double) t.tv_nsec / 1e6;
+    }
+
+    qavlo::PacingClock& inner;
+};
+
+// The two ways of pausing that the benchmarks compare.
+struct PacingMode
+{
+    const char* name;
+    qavlo::PacingClock& clock;
+};
+inline std::vector<PacingMode> pacingModes()
+{
+    static PlainSleepClock plain;
+    return { { "plain 1 ms sleeps (before)", plain }, { "waits by deadline (now)", qavlo::systemPacingClock() } };
+}
+
+inline void printGaps (const char* label, const Stats& gaps, double contractMs)
+{
+    std::printf ("  %-22s: shortest %6.3f ms, median %6.3f ms, longest %6.3f ms (at least %.0f ms: %s)\n", label,
+                 gaps.shortest(), gaps.median(), gaps.longest(), contractMs, gaps.shortest() >= contractMs ? "kept" : "BROKEN");
+}
+
+inline void printPacingCpu (const MeteredClock& clock)
+{
+    std::printf ("  pacing CPU            : %.1f ms over %.1f ms of %ld waits, %.1f%% of a core\n", clock.cpuMs,
+                 clock.waitedMs, clock.waits, clock.waitedMs > 0 ? 100.0 * clock.cpuMs / clock.waitedMs : 0.0);
+}
+} // namespace bench

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The editor as a user starts it: the time from exec to its first painted main window, its
+# peak resident memory, and the CPU it uses over 10 s of idling, with where the wake-ups go.
+# Usage: bench_editor.sh APP [IDLE_SECONDS]; needs an X display (scripts/bench.sh runs it
+# under Xvfb).
+set -euo pipefail
+app="$1"
+idle="${2:-10}"
+scratch="$(mktemp -d)"
+pid=""
+cleanup() {
+    [ -n "$pid" ] && kill -INT "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# CPU time of all the process's threads in nanoseconds.
+cpu_ns() { awk '{ sum += $1 } END { print sum }' /proc/"$pid"/task/*/schedstat; }
+# One line per thread: its name and how often it has gone to sleep and been woken since it began.
+wakeups() {
+    for t in /proc/"$pid"/task/*; do
+        printf '%s\t%s\n' "$(cat "$t/comm")" "$(awk '/^voluntary_ctxt_switches/ { print $2 }' "$t/status")"
+    done
+}
+
+# Settings and the single-instance hand-over file go to a folder of our own.
+export VELMO_SETTINGS_ROOT="$scratch/settings" TMPDIR="$scratch" VELMO_REPORT_FIRST_PAINT=1
+start=$(date +%s.%N)
+"$app" 2>"$scratch/stderr" &
+pid=$!
+
+painted=""
+for _ in $(seq 300); do
+    painted=$(sed -n 's/^Tessel Velmo: first paint at //p' "$scratch/stderr")
+    [ -n "$painted" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+if [ -z "$painted" ]; then
+    echo "bench_editor: the editor painted no window (is another instance running?)" >&2
+    exit 1
+fi
+
+# Idle: what start-up left to do is done by now; nobody touches the window.
+sleep 2
+cpu0=$(cpu_ns)
+wakeups >"$scratch/wake0"
+sleep "$idle"
+cpu1=$(cpu_ns)
+wakeups >"$scratch/wake1"
+peak_kb=$(awk '/^VmHWM/ { print $2 }' /proc/"$pid"/status)
+
+echo "bench_editor: the editor under Xvfb"
+awk -v a="$start" -v b="$painted" 'BEGIN { printf "  exec to first painted main window : %.0f ms\n", (b - a) * 1000 }'
+awk -v kb="$peak_kb" 'BEGIN { printf "  peak resident memory              : %.1f MiB\n", kb / 1024 }'
+awk -v d="$((cpu1 - cpu0))" -v s="$idle" \
+    'BEGIN { printf "  %-34s: %.1f ms (%.3f%% of a core)\n", "CPU over " s " s of idling", d / 1e6, d / 1e7 / s }'
+# Threads are matched by position: the process makes none while it idles.
+paste "$scratch/wake0" "$scratch/wake1" | awk -F'\t' -v s="$idle" '
+    { n = $4 - $2; total += n; if (n > 0) per = per (per == "" ? "" : ", ") sprintf("%s %.1f", $1, n / s) }
+    END { printf "  wake-ups per second while idling  : %.1f (%s)\n", total / s, per == "" ? "none" : per }'

@@ -1,0 +1,119 @@
+#include "../VirtualOutputs.h"
+#include "StoreSnapshot.h"
+#include "VantryImpl.h"
+#include "qavlo_Pacing.h"
+
+#include <gtest/gtest.h>
+#include <functional>
+#include <map>
+
+namespace
+{
+// Time that moves only when something waits: a wait ends at its deadline plus the lateness
+// set for it, as a sleeping thread that the system wakes late.
+struct FakeClock final : qavlo::PacingClock
+{
+    double nowMs() override { return now; }
+    void waitUntilMs (double deadlineMs) override
+    {
+        waits.push_back (deadlineMs - now);
+        now = std::max (now, deadlineMs) + lateness[(int) waits.size() - 1];
+        if (onWait)
+            onWait();
+    }
+
+    double now = 1000.0;
+    std::map<int, double> lateness;   // by wait number; on time otherwise
+    std::vector<double> waits;        // how far ahead each deadline lay
+    std::function<void()> onWait;
+};
+
+struct Capture final : midiports::VirtualMidiBus::Device
+{
+    void receivedFromHost (int, const juce::MidiMessage&) override { ++count; }
+    int count = 0;
+};
+} // namespace
+
+TEST (PairPacer, GapsAfterPairsAreNeverShortAndLateWakeUpsAreNotMadeUp)
+{
+    FakeClock clock;
+    // Binary fractions keep the arithmetic exact.
+    clock.lateness = { { 3, 4.0 }, { 4, 0.25 }, { 10, 0.0625 } };
+    qavlo::PairPacer pacer (clock);
+
+    // Each send takes a little time; the pause counts from when the message has gone out.
+    constexpr double sendMs = 1.0 / 64;
+    std::vector<double> startedAt, doneAt;
+    auto send = [&] {
+        startedAt.push_back (clock.now);
+        clock.now += sendMs;
+        doneAt.push_back (clock.now);
+    };
+
+    send();
+    pacer.holdAfterMessage (2.0);
+    for (int i = 0; i < 40; ++i)
+    {
+        send();
+        pacer.messageSent();
+    }
+
+    ASSERT_EQ (clock.waits.size(), 21u);
+    EXPECT_EQ (startedAt[1] - doneAt[0], 2.0);
+    for (size_t i = 1; i + 1 < startedAt.size(); ++i)
+    {
+        const double gap = startedAt[i + 1] - doneAt[i];
+        if (i % 2 == 1)
+        {
+            EXPECT_EQ (gap, 0.0) << "inside pair " << i;
+            continue;
+        }
+        // Exactly the pause plus its own lateness: nothing is taken off a later pause.
+        const int wait = (int) i / 2;
+        EXPECT_EQ (gap, 1.0 + clock.lateness[wait]) << "after message " << i;
+        EXPECT_EQ (clock.waits[(size_t) wait], 1.0) << "wait " << wait;
+    }
+}
+
+TEST (PairPacer, SystemClockNeverReturnsBeforeTheDeadline)
+{
+    auto& clock = qavlo::systemPacingClock();
+    for (double ahead : { -1.0, 0.0, 0.01, 0.1, 0.2, 0.5, 1.0, 2.0 })
+    {
+        const double deadline = clock.nowMs() + ahead;
+        clock.waitUntilMs (deadline);
+        EXPECT_GE (clock.nowMs(), deadline) << ahead;
+    }
+}
+
+TEST (PairPacer, TransferPausesOnTheCurrentClock)
+{
+    StoreSnapshot saved;
+    resetStoreToStartState();
+    VirtualOutputs outputs;
+    Capture capture;
+    outputs.getBus().addPortPair ("Capture", &capture);
+
+    FakeClock clock;
+    std::vector<int> sentAtWaits;
+    clock.onWait = [&] { sentAtWaits.push_back (capture.count); };
+    {
+        qavlo::ScopedPacingClock useFake (clock);
+        auto& store = *Vantry::getInstance();
+        store.setCurrentOutputDevice ("Capture");
+        EXPECT_TRUE (store.sendCurrentMapping().wasOk());
+    }
+    saved.restore();
+
+    // 2 ms after the header and marker, then 1 ms after every second message up to the end.
+    ASSERT_EQ (clock.waits.size(), 73u);
+    EXPECT_EQ (clock.waits[0], 2.0);
+    EXPECT_EQ (sentAtWaits[0], 2);
+    for (size_t i = 1; i < clock.waits.size(); ++i)
+    {
+        EXPECT_EQ (clock.waits[i], 1.0) << i;
+        EXPECT_EQ (sentAtWaits[i], 2 + 2 * (int) i) << i;
+    }
+    EXPECT_EQ (clock.now, 1000.0 + 74.0);
+}
