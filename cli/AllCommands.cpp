@@ -7,6 +7,8 @@ Command makeEncodeCommand();
 Command makePortsCommand();
 Command makeSendCommand();
 Command makeUpgradeCommand();
+Command makeShowCommand();
+Command makeSheetCommand();
 
 void registerCommands()
 {
@@ -15,5 +17,7 @@ void registerCommands()
     addCommand (makePortsCommand());
     addCommand (makeSendCommand());
     addCommand (makeUpgradeCommand());
+    addCommand (makeShowCommand());
+    addCommand (makeSheetCommand());
 }
 } // namespace cli

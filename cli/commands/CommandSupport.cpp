@@ -142,6 +142,14 @@ int prepareStore (const Options& o, Streams& s)
     return 0;
 }
 
+int checkOneMapSource (const Options& o, Streams& s)
+{
+    if (! (o.has ("--file") && o.has ("--mode")))
+        return 0;
+    s.err << "velmo: give --file or --mode, not both" << std::endl;
+    return 2;
+}
+
 juce::String hexBytes (const juce::MidiMessage& m)
 {
     return juce::String::toHexString (m.getRawData(), m.getRawDataSize()).toUpperCase();

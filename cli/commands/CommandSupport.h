@@ -48,6 +48,10 @@ int readPid (const Options&, Streams&, int& pid);
 // 2 for an unusable product id or mode name, 1 when the file does not load.
 int prepareStore (const Options&, Streams&);
 
+// A map comes from a file or is a mode's factory map, not both. Returns 0 to go on, or exit
+// code 2 after saying why.
+int checkOneMapSource (const Options&, Streams&);
+
 // A MIDI message as upper-case two-digit hex bytes separated by single blanks.
 juce::String hexBytes (const juce::MidiMessage&);
 } // namespace cli

@@ -1,51 +1,12 @@
 #include "MixerSection.h"
 #include "BinaryData.h"
+#include "SurfaceLayout.h"
 #include "tsl.h"
 
 namespace
 {
-struct ViewPlace
-{
-    int cid;
-    const char* caption; // empty: no caption under this view
-    int x, y, w, h;
-};
-
-// Bounds in the surface's own coordinates; the piano is 42.2 pixels per key group x 16.
-constexpr ViewPlace places[] = {
-    { 1, "R", 36, 17, 25, 25 },        { 2, "W", 73, 17, 25, 25 },
-    { 3, "Stop", 36, 55, 25, 25 },     { 4, "<<", 73, 55, 25, 25 },
-    { 5, ">>", 110, 55, 25, 25 },      { 6, "Play", 147, 55, 25, 25 },
-    { 7, "Rec", 184, 55, 25, 25 },     { 8, "Loop", 184, 17, 25, 25 },
-    { 9, "1<", 147, 93, 25, 25 },      { 10, "SOLO", 36, 118, 25, 25 },
-    { 11, ">1", 184, 93, 25, 25 },     { 12, "MUTE", 36, 156, 25, 25 },
-    { 13, "<<8", 147, 131, 25, 25 },   { 14, "REC", 36, 194, 25, 25 },
-    { 15, "8>>", 184, 131, 25, 25 },   { 16, "", 64, 131, 76, 37 },
-    { 17, "", 64, 93, 76, 39 },        { 18, "Prog", 147, 17, 25, 25 },
-    { 19, "Adv.", 110, 17, 25, 25 },   { 20, "", 95, 169, 18, 114 },
-    { 31, "", 257, 59, 675, 174 },     { 32, "Sustain", 704, 240, 30, 28 },
-    { 33, "Express", 818, 240, 30, 28 }, { 34, "Pitch", 212, 222, 19, 49 },
-    { 35, "Mod", 147, 222, 19, 49 },   { 40, "Master", 36, 245, 25, 25 },
-    { 41, "Tran", 146, 179, 25, 25 },  { 42, "<Oct", 178, 179, 25, 25 },
-    { 43, "ave>", 207, 179, 25, 25 },
-};
-
-const ViewPlace* placeOf (int cid)
-{
-    for (const auto& p : places)
-        if (p.cid == cid)
-            return &p;
-    return nullptr;
-}
-
 // The buttons of the transport and track group, in the order their views are built.
 constexpr int buttonGroup[] = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 18, 19, 40 };
-
-// Views that stand for controls the keyboard has but the editor does not map.
-bool isInactive (int cid)
-{
-    return cid == 18 || cid == 19 || (cid >= 40 && cid <= 43);
-}
 
 juce::Image picture (const char* data, int size)
 {
@@ -57,33 +18,32 @@ MixerSection::MixerSection()
 {
     // Children are made in back-to-front order: each picture lies behind the view over it.
     for (int cid : buttonGroup)
-        addCaption (cid, placeOf (cid)->caption);
+        addCaption (cid, surfacePlaceOf (cid)->caption);
 
     keyboardPicture.setImage (picture (BinaryData::kbd3_png, BinaryData::kbd3_pngSize));
     addAndMakeVisible (keyboardPicture);
-    addView (31, "Keys");
+    addView (31, surfacePlaceOf (31)->name);
 
     for (int cid : { 32, 33, 34, 35 })
-        addCaption (cid, placeOf (cid)->caption);
+        addCaption (cid, surfacePlaceOf (cid)->caption);
     for (int cid : { 32, 33, 34, 35 })
-        addView (cid, placeOf (cid)->caption);
+        addView (cid, surfacePlaceOf (cid)->name);
 
     for (int cid : buttonGroup)
-        addView (cid, placeOf (cid)->caption);
+        addView (cid, surfacePlaceOf (cid)->name);
 
     jogUpperPicture.setImage (picture (BinaryData::knoNor_png, BinaryData::knoNor_pngSize));
     addAndMakeVisible (jogUpperPicture);
     jogLowerPicture.setImage (picture (BinaryData::monNor_png, BinaryData::monNor_pngSize));
     addAndMakeVisible (jogLowerPicture);
 
-    addView (16, "Jog Button");
-    addView (17, "Jog Wheel");
-    addView (20, "Fader");
+    for (int cid : { 16, 17, 20 })
+        addView (cid, surfacePlaceOf (cid)->name);
 
     for (int cid : { 41, 42, 43 })
-        addCaption (cid, placeOf (cid)->caption);
+        addCaption (cid, surfacePlaceOf (cid)->caption);
     for (int cid : { 41, 42, 43 })
-        addView (cid, placeOf (cid)->caption);
+        addView (cid, surfacePlaceOf (cid)->name);
 
     setButtonTypes();
     setSize (600, 400);
@@ -98,7 +58,7 @@ MappableButton& MixerSection::addView (int cid, const juce::String& name)
     view->getProperties().set ("cid", cid);
     addAndMakeVisible (view);
     view->addListener (this);
-    if (isInactive (cid))
+    if (isInactiveControl (cid))
     {
         view->setEnabled (false);
         view->setInterceptsMouseClicks (false, false);
@@ -165,7 +125,7 @@ void MixerSection::setButtonTypes()
 
 juce::Rectangle<int> MixerSection::boundsOf (int cid)
 {
-    if (const auto* p = placeOf (cid))
+    if (const auto* p = surfacePlaceOf (cid))
         return { p->x, p->y, p->w, p->h };
     return {};
 }

@@ -1,0 +1,144 @@
+#include "PresetSheet.h"
+#include "Arrays.h"
+#include "BinaryData.h"
+#include "ControlSummary.h"
+#include "SheetLayout.h"
+#include "SurfaceLayout.h"
+
+namespace PresetSheet
+{
+namespace
+{
+const juce::Colour ink (0xff202020), panelFill (0xfff0f0f0), panelEdge (0xffbbbbbb), controlFill (0xff404040),
+    inactiveFill (0xffd4d4d4), inactiveInk (0xff8a8a8a), labelEdge (0xff707070);
+
+juce::Image resource (const char* data, int size) { return juce::ImageCache::getFromMemory (data, size); }
+
+juce::Image keyboardPicture (int modelIndex)
+{
+    switch (modelIndex)
+    {
+        case 1: return resource (BinaryData::kbd4_png, BinaryData::kbd4_pngSize);
+        case 2: return resource (BinaryData::kbd5_png, BinaryData::kbd5_pngSize);
+        case 3: return resource (BinaryData::kbd6_png, BinaryData::kbd6_pngSize);
+        case 4: return resource (BinaryData::kbd8_png, BinaryData::kbd8_pngSize);
+        default: return resource (BinaryData::kbd3_png, BinaryData::kbd3_pngSize);
+    }
+}
+
+void drawPicture (juce::Graphics& g, const juce::Image& image, juce::Rectangle<float> area)
+{
+    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+    g.drawImage (image, area, juce::RectanglePlacement::stretchToFit);
+}
+
+void drawCaption (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, juce::Colour colour)
+{
+    g.setColour (colour);
+    g.setFont (SheetLayout::labelFont (22.0f).boldened());
+    g.drawFittedText (text, area.reduced (4.0f).toNearestInt(), juce::Justification::centred, 1, 0.6f);
+}
+
+// The panel's controls as the surface shows them, without their settings.
+void drawPanel (juce::Graphics& g, int modelIndex)
+{
+    const juce::Rectangle<float> panel (30.0f, 210.0f, SheetLayout::width - 60.0f, SheetLayout::height - 240.0f);
+    g.setColour (panelFill);
+    g.fillRoundedRectangle (panel, 24.0f);
+    g.setColour (panelEdge);
+    g.drawRoundedRectangle (panel, 24.0f, 3.0f);
+
+    drawPicture (g, keyboardPicture (modelIndex), SheetLayout::controlBounds (31));
+    drawPicture (g, resource (BinaryData::knoNor_png, BinaryData::knoNor_pngSize), SheetLayout::controlBounds (17));
+    drawPicture (g, resource (BinaryData::monNor_png, BinaryData::monNor_pngSize), SheetLayout::controlBounds (16));
+
+    for (const auto& p : surfacePlaces())
+    {
+        const auto area = SheetLayout::controlBounds (p.cid);
+        const bool inactive = isInactiveControl (p.cid);
+        if ((controlIsButton (p.cid) && p.cid != 16) || controlIsPedal (p.cid)) // 16: the jog dial's centre
+        {
+            g.setColour (inactive ? inactiveFill : controlFill);
+            g.fillRoundedRectangle (area, 8.0f);
+            drawCaption (g, p.caption, area, inactive ? inactiveInk : juce::Colours::white);
+        }
+        else if (controlIsWheel (p.cid))
+        {
+            g.setColour (controlFill);
+            g.fillRoundedRectangle (area, area.getWidth() / 2);
+            drawCaption (g, p.caption, area.withY (area.getY() - 40.0f).withHeight (36.0f).expanded (30.0f, 0.0f), ink);
+        }
+        else if (controlIsFader (p.cid))
+        {
+            g.setColour (controlFill);
+            g.fillRoundedRectangle (area, 6.0f);
+            const auto cap = area.withSizeKeepingCentre (area.getWidth() * 2.0f, 26.0f);
+            g.setColour (juce::Colours::white);
+            g.fillRoundedRectangle (cap, 5.0f);
+            g.setColour (controlFill);
+            g.drawRoundedRectangle (cap, 5.0f, 3.0f);
+        }
+    }
+}
+
+void drawLabel (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> box)
+{
+    g.setColour (juce::Colours::white);
+    g.fillRoundedRectangle (box, 6.0f);
+    g.setColour (labelEdge);
+    g.drawRoundedRectangle (box, 6.0f, 1.5f);
+
+    g.setColour (ink);
+    const auto fitted = SheetLayout::fitText (text, box);
+    const auto font = SheetLayout::labelFont (fitted.fontHeight);
+    g.setFont (font);
+    if (! fitted.fits)
+    {
+        // Never outside the box: squeezed, and shortened as a last resort.
+        g.drawFittedText (text, box.reduced (4.0f).toNearestInt(), juce::Justification::centred, 3, 0.5f);
+        return;
+    }
+    const float lineHeight = font.getHeight();
+    auto line = box.withSizeKeepingCentre (box.getWidth(), lineHeight * (float) fitted.lines.size()).withHeight (lineHeight);
+    for (const auto& lineText : fitted.lines)
+    {
+        g.drawText (lineText, line, juce::Justification::centred, false);
+        line.translate (0.0f, lineHeight);
+    }
+}
+} // namespace
+
+juce::Image render (const CtMap& map, int modelIndex, const juce::String& subtitle)
+{
+    juce::Image image (juce::Image::RGB, SheetLayout::width, SheetLayout::height, true);
+    juce::Graphics g (image);
+    g.fillAll (juce::Colours::white);
+
+    g.setColour (ink);
+    g.setFont (SheetLayout::labelFont (72.0f).boldened());
+    g.drawText (map.getCtMode().getName(), 60, 40, SheetLayout::width - 120, 90, juce::Justification::centredLeft, true);
+    g.setFont (SheetLayout::labelFont (34.0f));
+    g.drawText (subtitle, 60, 135, SheetLayout::width - 120, 50, juce::Justification::centredLeft, true);
+
+    drawPanel (g, modelIndex);
+    for (const auto& control : summariseControls (map))
+        drawLabel (g, SheetLayout::labelTextOf (control), SheetLayout::labelBounds (control.cid));
+    return image;
+}
+
+juce::Result writePng (const juce::Image& image, const juce::File& file)
+{
+    const auto failure = juce::Result::fail ("Could not write " + file.getFullPathName());
+    juce::TemporaryFile temporary (file);
+    {
+        juce::FileOutputStream out (temporary.getFile());
+        juce::PNGImageFormat png;
+        if (! out.openedOk() || ! png.writeImageToStream (image, out))
+            return failure;
+        out.flush();
+        if (out.getStatus().failed())
+            return failure;
+    }
+    return temporary.overwriteTargetFileWithTemporary() ? juce::Result::ok() : failure;
+}
+} // namespace PresetSheet

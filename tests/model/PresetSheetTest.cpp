@@ -1,0 +1,207 @@
+#include "../VirtualOutputs.h"
+#include "Arrays.h"
+#include "SheetLayout.h"
+#include "StoreSnapshot.h"
+#include "SurfaceLayout.h"
+#include "ValueLists.h"
+#include "VelmoRun.h"
+
+#include <gtest/gtest.h>
+#include <set>
+
+namespace
+{
+// The controls a sheet labels: those a user can map.
+std::vector<int> labelledControls()
+{
+    std::vector<int> cids;
+    for (const auto& c : summariseControls (CtMap (CtMode (CtMode::cubase))))
+        cids.push_back (c.cid);
+    return cids;
+}
+
+// Every label a control may carry in a mode: each entry of its value list for every message
+// type it can send, or the octaves for the keys.
+std::set<juce::String> possibleLabels (int mode, int cid)
+{
+    std::set<juce::String> labels;
+    for (int type = 0; type < 4; ++type)
+        for (int number = 0; number < numNames; ++number)
+            labels.insert (SheetLayout::labelTextOf ({ cid, {}, CtType (type), 1, number,
+                                                       displayNameOf (CtMode (mode), cid, CtType (type), number, {}) }));
+    if (controlIsPiano (cid))
+        for (int octave = 4; octave <= 16; ++octave)
+            labels.insert (displayNameOf (CtMode (mode), cid, CtType::note, 0,
+                                          juce::ValueTree (Tags::control).setProperty (Tags::ocva, octave, nullptr)));
+    return labels;
+}
+
+struct Sheets : ::testing::Test
+{
+    VirtualOutputs noPorts;
+    StoreSnapshot saved;
+    juce::TemporaryFile folder;
+
+    void SetUp() override { ASSERT_TRUE (folder.getFile().createDirectory()); }
+    void TearDown() override
+    {
+        folder.getFile().deleteRecursively();
+        saved.restore();
+    }
+
+    juce::File path (const juce::String& name) const { return folder.getFile().getChildFile (name); }
+
+    // A User Defined map whose Stop button sends controller 7 and whose keys play two octaves up.
+    juce::File editedMap()
+    {
+        auto map = CtMap (CtMode (CtMode::userDefined)).getState();
+        CtMap (map).getControlById (3).setProperty (Tags::type, "cc", nullptr).setProperty (Tags::value, 7, nullptr);
+        CtMap (map).getControlById (31).setProperty (Tags::ocva, 10, nullptr);
+        const auto file = path ("edited.velmo");
+        EXPECT_TRUE (file.replaceWithText (map.toXmlString()));
+        return file;
+    }
+
+    static juce::Image load (const juce::File& file) { return juce::ImageFileFormat::loadFrom (file); }
+
+    static bool samePixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+    {
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+        return true;
+    }
+
+    static int darkPixels (const juce::Image& image, juce::Rectangle<int> area)
+    {
+        int dark = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                dark += image.getPixelAt (x, y).getBrightness() < 0.5f ? 1 : 0;
+        return dark;
+    }
+};
+} // namespace
+
+TEST (SheetLayout, LabelsHaveBoxesOfTheirOwnInsideTheSheetAndOffOtherControls)
+{
+    const juce::Rectangle<float> sheet (0.0f, 0.0f, (float) SheetLayout::width, (float) SheetLayout::height);
+    const auto cids = labelledControls();
+    ASSERT_EQ (cids.size(), 23u);
+    for (int cid : cids)
+    {
+        SCOPED_TRACE (cid);
+        const auto box = SheetLayout::labelBounds (cid);
+        EXPECT_FALSE (box.isEmpty());
+        EXPECT_TRUE (sheet.contains (box));
+        for (int other : cids)
+            EXPECT_TRUE (other == cid || ! box.intersects (SheetLayout::labelBounds (other))) << "label of " << other;
+        for (const auto& p : surfacePlaces())
+            EXPECT_TRUE (p.cid == cid || ! box.intersects (SheetLayout::controlBounds (p.cid))) << "control " << p.cid;
+    }
+    for (int cid : { 18, 19, 21, 40 })
+        EXPECT_TRUE (SheetLayout::labelBounds (cid).isEmpty()) << cid;
+}
+
+// The longest names of every mode included: each fits its box whole, at a readable size.
+TEST (SheetLayout, EveryNameAControlMayShowFitsItsLabelInWholeWords)
+{
+    for (int mode = 0; mode < CtMode::numSelectable; ++mode)
+        for (int cid : labelledControls())
+        {
+            const auto box = SheetLayout::labelBounds (cid);
+            for (const auto& label : possibleLabels (mode, cid))
+                EXPECT_TRUE (SheetLayout::fitText (label, box).fits) << "mode " << mode << " cid " << cid << " \"" << label << "\"";
+        }
+
+    // Text too long for any box is squeezed into it, never past it.
+    const auto tooLong = SheetLayout::fitText (juce::String::repeatedString ("Name ", 40), SheetLayout::labelBounds (3));
+    EXPECT_FALSE (tooLong.fits);
+}
+
+TEST (SheetLayout, NamelessSettingsAreLabelledWithTheirMessage)
+{
+    EXPECT_EQ (SheetLayout::labelTextOf ({ 20, "Fader", CtType::pitch, 1, -1, "" }), "Pitch Bend");
+    EXPECT_EQ (SheetLayout::labelTextOf ({ 3, "Stop", CtType::cc, 1, 3, "--" }), "CC 3");
+    EXPECT_EQ (SheetLayout::labelTextOf ({ 3, "Stop", CtType::note, 1, 120, "" }), "Note 120");
+    EXPECT_EQ (SheetLayout::labelTextOf ({ 3, "Stop", CtType::note, 1, 60, " C(4)" }), "C(4)");
+}
+
+TEST_F (Sheets, ShowListsTheMappedControlsWithTheNamesTheEditorShows)
+{
+    const auto factory = velmo ({ "show" });
+    EXPECT_EQ (factory.code, 0);
+    const auto lines = factory.outLines();
+    ASSERT_EQ (lines.size(), 23);
+    EXPECT_EQ (lines[0], "R\tnote\t1\t74\tRead");
+    EXPECT_EQ (lines[2], "Stop\tnote\t1\t93\tStop");
+    EXPECT_EQ (lines[15], "Jog Button\tnote\t1\t32\tMon1");
+    EXPECT_EQ (lines[16], "Jog Wheel\tcc\t1\t16\tGp Control #1");
+    EXPECT_EQ (lines[17], "Fader\tpitch\t1\t-1\t");
+    EXPECT_EQ (lines[18], "Keys\tnote\t1\t0\tOctave 0");
+    EXPECT_EQ (lines[19], "Sustain\tcc\t1\t64\tHold Pedal #1*(GM)");
+    EXPECT_EQ (lines[22], "Mod\tcc\t1\t1\tModulation(GM)");
+
+    EXPECT_EQ (velmo ({ "show", "--mode", "Pro Tools" }).outLines()[9], "SOLO\tcc\t1\t10\tPan.2");
+    EXPECT_EQ (velmo ({ "show", "--mode", "Logic" }).outLines()[1], "W\tnote\t1\t75\tWrite");
+
+    const auto edited = velmo ({ "show", "--file", editedMap().getFullPathName() });
+    EXPECT_EQ (edited.code, 0);
+    EXPECT_EQ (edited.outLines()[2], "Stop\tcc\t1\t7\tVolume*(GM)");
+    EXPECT_EQ (edited.outLines()[18], "Keys\tnote\t1\t0\tOctave +2");
+
+    const auto both = velmo ({ "show", "--mode", "Logic", "--file", editedMap().getFullPathName() });
+    EXPECT_EQ (both.code, 2);
+    EXPECT_EQ (both.err, "velmo: give --file or --mode, not both\n");
+    EXPECT_EQ (velmo ({ "show", "--file", path ("missing.velmo").getFullPathName() }).err, "Could not load mapping data\n");
+}
+
+TEST_F (Sheets, SheetDrawsEachLabelInItsBoxAndOnlyThere)
+{
+    const auto factoryFile = path ("factory.png"), editedFile = path ("edited.png");
+    ASSERT_EQ (velmo ({ "sheet", "--mode", "User Defined", "--model", "tessel 8", "--out", factoryFile.getFullPathName() }).code, 0);
+    ASSERT_EQ (velmo ({ "sheet", "--file", editedMap().getFullPathName(), "--model", "Tessel 8", "--out", editedFile.getFullPathName() }).code, 0);
+
+    const auto factory = load (factoryFile), edited = load (editedFile);
+    ASSERT_TRUE (factory.isValid());
+    EXPECT_EQ (factory.getBounds(), juce::Rectangle<int> (SheetLayout::width, SheetLayout::height));
+
+    // The edited controls' labels changed, and nothing else did but the subtitle.
+    const auto heading = juce::Rectangle<int> (0, 0, SheetLayout::width, 200);
+    for (int cid : labelledControls())
+    {
+        const auto box = SheetLayout::labelBounds (cid).toNearestInt();
+        EXPECT_GT (darkPixels (factory, box), 50) << cid; // text was drawn
+        EXPECT_EQ (samePixels (factory, edited, box), cid != 3 && cid != 31) << cid;
+    }
+    auto rest = juce::RectangleList<int> (factory.getBounds().withTrimmedTop (heading.getBottom()));
+    for (int cid : { 3, 31 })
+        rest.subtract (SheetLayout::labelBounds (cid).toNearestInt());
+    for (auto& area : rest)
+        EXPECT_TRUE (samePixels (factory, edited, area)) << area.toString();
+
+    // The model's own picture.
+    const auto otherModel = path ("tessel3.png");
+    ASSERT_EQ (velmo ({ "sheet", "--mode", "User Defined", "--out", otherModel.getFullPathName() }).code, 0);
+    EXPECT_FALSE (samePixels (factory, load (otherModel), SheetLayout::controlBounds (31).toNearestInt()));
+}
+
+TEST_F (Sheets, SheetRefusesWhatItCannotUseAndLeavesNoFileBehind)
+{
+    const auto out = path ("sheet.png").getFullPathName();
+    const auto unknown = velmo ({ "sheet", "--model", "Tessel 9", "--out", out });
+    EXPECT_EQ (unknown.code, 2);
+    EXPECT_EQ (unknown.err, "velmo: unknown model \"Tessel 9\"; the models are \"Tessel 3\", \"Tessel 4\", "
+                            "\"Tessel 5\", \"Tessel 6\", \"Tessel 8\"\n");
+    EXPECT_EQ (velmo ({ "sheet", "--mode", "Logic" }).err, "velmo: sheet needs --out FILE.png\n");
+    EXPECT_EQ (velmo ({ "sheet", "--mode", "Logic", "--file", out, "--out", out }).code, 2);
+    EXPECT_EQ (velmo ({ "sheet", "--file", path ("missing.velmo").getFullPathName(), "--out", out }).code, 1);
+
+    const auto underAFile = path ("plain").getChildFile ("sheet.png");
+    ASSERT_TRUE (path ("plain").replaceWithText ("not a folder"));
+    const auto unwritable = velmo ({ "sheet", "--out", underAFile.getFullPathName() });
+    EXPECT_EQ (unwritable.code, 1);
+    EXPECT_EQ (unwritable.err, "Could not write " + underAFile.getFullPathName() + "\n");
+    EXPECT_EQ (folder.getFile().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+}
