@@ -78,13 +78,19 @@ struct PresetRoundTrip : ::testing::Test
             EXPECT_EQ (boxes.chanBox.getSelectedItemIndex(), record[1] & 0x0f);
             EXPECT_EQ (boxes.msgBox.getMappedValue(), record[2]);
             if (controlIsSustain (cid))
+            {
                 EXPECT_EQ (boxes.othBox.getSelectedItemIndex(), record[3] != 0 ? 1 : 0);
+            }
             if (controlIsWheel (cid))
+            {
                 EXPECT_EQ (boxes.othBox.getSelectedItemIndex(), record[3] != 0 ? 0 : 1);
+            }
             return;
         }
         if (controlIsFader (cid))
+        {
             EXPECT_EQ (boxes.othBox.getSelectedItemIndex(), (flagsByte() & fadOpFlag) != 0 ? 0 : 1);
+        }
         if (! isUsdf (mode))
             return; // the image holds the user table's rows only
 
@@ -93,9 +99,13 @@ struct PresetRoundTrip : ::testing::Test
         EXPECT_EQ (boxes.chanBox.getSelectedItemIndex(), record[1] & 0x0f);
         EXPECT_EQ (boxes.msgBox.getMappedValue(), record[2]);
         if (controlIsKnob (cid))
+        {
             EXPECT_EQ (boxes.othBox.getSelectedItemIndex(), record[4] == 0 ? 1 : 0);
+        }
         else if (controlIsButton (cid))
+        {
             EXPECT_EQ (boxes.othBox.getSelectedItemIndex(), (flagsByte() & btnToggFlag) != 0 ? 0 : 1);
+        }
     }
 
     void expectSelectorsShowTheImage (int mode)
