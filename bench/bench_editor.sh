@@ -41,7 +41,9 @@ if [ -z "$painted" ]; then
     exit 1
 fi
 
-# Idle: what start-up left to do is done by now; nobody touches the window.
+# Idle: what start-up left to do is done by now; the pointer rests away from the window (Xvfb
+# starts it in the middle of the screen, over the window) and nobody touches anything.
+xdotool mousemove 0 0
 sleep 2
 cpu0=$(cpu_ns)
 wakeups >"$scratch/wake0"

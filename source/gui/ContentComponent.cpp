@@ -34,7 +34,6 @@ bool isLetterKey (const juce::KeyPress& key, char capital)
 
 ContentComponent::ContentComponent()
 {
-    tooltipWindow.setMillisecondsBeforeTipAppears (0);
     makerLogo = resourceImage (BinaryData::QavloLogo_png, BinaryData::QavloLogo_pngSize);
     productLogo = resourceImage (BinaryData::prod_png, BinaryData::prod_pngSize);
     keyboardPictures = { resourceImage (BinaryData::kbd3_png, BinaryData::kbd3_pngSize),

@@ -3,6 +3,7 @@
 #include "MixerSection.h"
 #include "AttributeSelectors.h"
 #include "CtModeComboBox.h"
+#include "HoverTooltips.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -68,7 +69,7 @@ private:
     void loadFile();
     void saveFile();
 
-    juce::TooltipWindow tooltipWindow { nullptr, 700 };
+    HoverTooltips tooltips { *this, 0 };
     juce::Point<float> lastMousePosition;
     juce::Image makerLogo, productLogo;
     std::array<juce::Image, 5> keyboardPictures;
