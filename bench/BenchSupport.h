@@ -83,6 +83,20 @@ inline void printGaps (const char* label, const Stats& gaps, double contractMs)
 {
     std::printf ("  %-22s: shortest %6.3f ms, median %6.3f ms, longest %6.3f ms (at least %.0f ms: %s)\n", label,
                  gaps.shortest(), gaps.median(), gaps.longest(), contractMs, gaps.shortest() >= contractMs ? "kept" : "BROKEN");
+    // Gaps far over the pause are the thread losing its core to other work on the machine.
+    int stalls = 0;
+    double stalledMs = 0, overMs = 0;
+    for (auto gap : gaps.values)
+    {
+        overMs += gap - contractMs;
+        if (gap > 1.5 * contractMs)
+        {
+            ++stalls;
+            stalledMs += gap - contractMs;
+        }
+    }
+    std::printf ("  %-22s  %.1f ms over the pauses in all; %d gaps over 1.5 times the pause make %.1f ms of it\n", "",
+                 overMs, stalls, stalledMs);
 }
 
 inline void printPacingCpu (const MeteredClock& clock)
