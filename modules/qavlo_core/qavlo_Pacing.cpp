@@ -18,7 +18,8 @@ public:
 
     void waitUntilMs (double deadlineMs) override
     {
-        const auto deadline = Clock::time_point (std::chrono::duration_cast<Clock::duration> (
+        // Rounded up: the clock's own ticks must not put the deadline a hair early.
+        const auto deadline = Clock::time_point (std::chrono::ceil<Clock::duration> (
             std::chrono::duration<double, std::milli> (deadlineMs)));
         // The sleep wakes up to about a tenth of a millisecond late; the spin covers at most
         // that much, a small share of the core even with a pause after every second note.

@@ -1,3 +1,4 @@
+#include "../UpgradeTestSupport.h"
 #include "../VirtualOutputs.h"
 #include "StoreSnapshot.h"
 #include "VantryImpl.h"
@@ -116,4 +117,37 @@ TEST (PairPacer, TransferPausesOnTheCurrentClock)
         EXPECT_EQ (sentAtWaits[i], 2 + 2 * (int) i) << i;
     }
     EXPECT_EQ (clock.now, 1000.0 + 74.0);
+}
+
+TEST (PairPacer, UploadPausesOnTheCurrentClock)
+{
+    upgradetest::SimulatedUnits units;
+    auto& unit = units.addUnit (102);
+    ASSERT_TRUE (units.switchToUpgradeMode (unit));
+    upgradetest::RecordingOwner owner;
+    qavlo::MidiInputHandler handler (owner);
+    handler.setTiming ({ 2, {} });
+    handler.start (sim::UpgradableUnit::upgradePortName());
+    upgradetest::FirmwareFile image (512);
+    handler.openProgram (image.file);
+
+    FakeClock clock;
+    std::vector<size_t> sentAtWaits;
+    clock.onWait = [&] {
+        sentAtWaits.push_back (unit.getUpgradeModeMessages().size());
+        units.getBus().waitUntilDelivered();   // the unit's answer, as during a real pause
+    };
+    {
+        qavlo::ScopedPacingClock useFake (clock);
+        ASSERT_TRUE (handler.sendProgram().wasOk());
+    }
+
+    // Connect, erase and reset with their markers, and one block: a pause after every second message.
+    const size_t messages = 3 * 18 + 530;
+    ASSERT_EQ (sentAtWaits.size(), messages / 2);
+    for (size_t i = 0; i < sentAtWaits.size(); ++i)
+    {
+        ASSERT_EQ (sentAtWaits[i], 2 * (i + 1)) << i;
+        ASSERT_EQ (clock.waits[i], 1.0) << i;
+    }
 }
