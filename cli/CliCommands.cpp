@@ -1,4 +1,5 @@
 #include "CliCommands.h"
+#include "Utf8Text.h"
 
 #include <ostream>
 
@@ -31,7 +32,7 @@ void addBuiltins()
         return;
     done = true;
     auto& all = registry();
-    all.insert (all.begin(), { "version", "velmo version", "print the program's version", printVersion });
+    all.insert (all.begin(), { "version", "velmo version", "print the program's version (also --version)", printVersion });
     all.insert (all.begin(), { "help", "velmo help", "print this text (also --help)", printHelp });
     registerCommands();
 }
@@ -51,7 +52,9 @@ juce::String helpText()
     for (auto& c : commands())
         text << "  " << c.usage.paddedRight (' ', 56) << " " << c.summary << "\n";
     text << "\nEvery command also takes --simulate MODEL (a model name such as \"Tessel 4\"): a simulated\n"
-            "keyboard of that model on a virtual MIDI bus then stands in for the system's MIDI ports.\n";
+            "keyboard of that model on a virtual MIDI bus then stands in for the system's MIDI ports.\n"
+            "A \"--\" ends the options: what follows is taken as it stands, such as a port name that\n"
+            "begins with a dash (velmo identify -- -odd-name).\n";
     return text;
 }
 
@@ -60,6 +63,8 @@ int run (const juce::StringArray& args, Streams& s)
     const auto name = args.isEmpty() ? juce::String ("help") : args[0];
     if (name == "--help" || name == "-h")
         return printHelp (args, s);
+    if (name == "--version")
+        return printVersion (args, s);
 
     for (auto& c : commands())
         if (c.name == name)
@@ -69,7 +74,19 @@ int run (const juce::StringArray& args, Streams& s)
             return c.run (rest, s);
         }
 
-    s.err << "velmo: unknown command \"" << name << "\"; try velmo --help" << std::endl;
+    if (name.startsWithChar ('-'))
+        s.err << "velmo: unknown option " << name << "; try velmo --help" << std::endl;
+    else
+        s.err << "velmo: unknown command \"" << name << "\"; try velmo --help" << std::endl;
     return 2;
+}
+
+int runCommandLine (int argc, const char* const* argv, Streams& s)
+{
+    // The bytes of an argument can be anything; JUCE must only ever see valid UTF-8.
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add (utf8text::toString (argv[i]));
+    return run (args, s);
 }
 } // namespace cli

@@ -31,6 +31,8 @@ const std::vector<Command>& commands();
 
 // Runs the tool: args without the program name. Returns the exit code.
 int run (const juce::StringArray& args, Streams&);
+// Runs the tool on main's arguments as the system passed them (argv[0] is the program).
+int runCommandLine (int argc, const char* const* argv, Streams&);
 
 juce::String helpText();
 } // namespace cli

@@ -1,4 +1,5 @@
 #include "MidiPorts.h"
+#include "Utf8Text.h"
 
 #include <mutex>
 
@@ -13,7 +14,7 @@ public:
     explicit JuceOutput (std::unique_ptr<juce::MidiOutput> o) : out (std::move (o)) {}
     void sendMessageNow (const juce::MidiMessage& m) override { out->sendMessageNow (m); }
     void sendBlockOfMessagesNow (const juce::MidiBuffer& b) override { out->sendBlockOfMessagesNow (b); }
-    juce::String getName() const override { return out->getName(); }
+    juce::String getName() const override { return utf8text::sanitised (out->getName()); }
 
 private:
     std::unique_ptr<juce::MidiOutput> out;
@@ -26,7 +27,7 @@ public:
     ~JuceInput() override { in->stop(); }
     void start() override { in->start(); }
     void stop() override { in->stop(); }
-    juce::String getName() const override { return in->getName(); }
+    juce::String getName() const override { return utf8text::sanitised (in->getName()); }
 
 private:
     std::unique_ptr<juce::MidiInput> in;
@@ -34,9 +35,10 @@ private:
 
 juce::StringArray namesOf (const juce::Array<juce::MidiDeviceInfo>& infos)
 {
+    // Names come from the system's drivers and devices, in whatever bytes they chose.
     juce::StringArray names;
     for (auto& info : infos)
-        names.add (info.name);
+        names.add (utf8text::sanitised (info.name));
     return names;
 }
 

@@ -36,14 +36,23 @@ juce::String modeList()
 }
 } // namespace
 
+bool isOption (const juce::String& arg) { return arg.startsWithChar ('-') && arg != "-"; }
+
 Options parseOptions (const juce::StringArray& args, juce::StringArray valueOptions, bool takesPlainArguments)
 {
     valueOptions.add ("--simulate");
     Options o;
+    bool optionsEnded = false;
     for (int i = 0; i < args.size() && o.error.isEmpty(); ++i)
     {
         const auto& arg = args[i];
-        if (! arg.startsWith ("--"))
+        // "--" ends the options, so that plain arguments may begin with a dash.
+        if (arg == "--" && ! optionsEnded)
+        {
+            optionsEnded = true;
+            continue;
+        }
+        if (optionsEnded || ! isOption (arg))
         {
             if (takesPlainArguments)
                 o.plain.add (arg);

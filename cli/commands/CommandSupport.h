@@ -11,7 +11,8 @@
 namespace cli
 {
 // A command's arguments: options that take a value ("--name value" or "--name=value") and
-// the plain arguments. Every command also takes --simulate MODEL.
+// the plain arguments, which follow "--" where they begin with a dash. Every command also
+// takes --simulate MODEL.
 struct Options
 {
     std::map<juce::String, juce::String> values;
@@ -22,6 +23,8 @@ struct Options
     juce::String get (const juce::String& name) const { return has (name) ? values.at (name) : juce::String(); }
 };
 
+// Anything that begins with a dash (but a lone "-") before a "--" is an option.
+bool isOption (const juce::String& arg);
 Options parseOptions (const juce::StringArray& args, juce::StringArray valueOptions, bool takesPlainArguments);
 
 // Parses the arguments, installs the simulation that --simulate asks for (for the command's

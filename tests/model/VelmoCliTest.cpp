@@ -91,6 +91,55 @@ TEST_F (Cli, UsageAndLoadErrors)
     }
 }
 
+TEST_F (Cli, OptionConventions)
+{
+    struct Case { juce::StringArray args; int code; const char* out; const char* err; };
+    const Case cases[] = {
+        // "--" ends the options: names that begin with dashes, and a second "--", are names.
+        { { "identify", "--", "--Tes Sel 5", "-vst", "--" }, 0, "103\tTessel 5\n2000\tUnknown\n2000\tUnknown\n", "" },
+        { { "identify", "-" }, 0, "2000\tUnknown\n", "" },
+        { { "encode", "--", "--mode" }, 2, "", "velmo: unexpected argument \"--mode\"; try velmo --help\n" },
+        { { "identify", "-vst" }, 2, "", "velmo: unknown option -vst; try velmo --help\n" },
+        { { "--version" }, 0, "velmo (Tessel Velmo) V1.18\n", "" },
+        { { "--frobnicate" }, 2, "", "velmo: unknown option --frobnicate; try velmo --help\n" },
+        { { "frobnicate" }, 2, "", "velmo: unknown command \"frobnicate\"; try velmo --help\n" },
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.args.joinIntoString (" "));
+        const auto r = velmo (c.args);
+        EXPECT_EQ (r.code, c.code);
+        EXPECT_EQ (r.out, c.out);
+        EXPECT_EQ (r.err, c.err);
+    }
+
+    // After "--" no command takes anything for an option.
+    for (auto& command : cli::commands())
+    {
+        const auto r = velmo ({ command.name, "--", "--no-such-option" });
+        EXPECT_FALSE (r.err.contains ("unknown option")) << command.name << ": " << r.err;
+    }
+}
+
+TEST_F (Cli, ArgumentsThatAreNotUtf8AreRepairedBeforeUse)
+{
+    std::string overlong;
+    for (int i = 0; i < 16; ++i)
+        overlong += "\xC0\xBB";
+    auto r = velmoFromCommandLine ({ "version", overlong.c_str() });
+    EXPECT_EQ (r.code, 0);
+    EXPECT_EQ (r.out, "velmo (Tessel Velmo) V1.18\n");
+
+    // A broken byte becomes one replacement character, which a pattern's '?' matches.
+    r = velmoFromCommandLine ({ "identify", "\xFF", "Tes\xFFSel 4", "\xE2\x82" });
+    EXPECT_EQ (r.code, 0);
+    EXPECT_EQ (r.out, "2000\tUnknown\n102\tTessel 4\n2000\tUnknown\n");
+
+    r = velmoFromCommandLine ({ "encode", "--mode", "Logic\xC0" });
+    EXPECT_EQ (r.code, 2);
+    EXPECT_TRUE (r.err.startsWith (juce::String::fromUTF8 ("velmo: unknown mode \"Logic\xEF\xBF\xBD\"")));
+}
+
 TEST_F (Cli, IdentifyPrintsIdAndName)
 {
     const auto r = velmo ({ "identify", "QAVLO Rendo Pro XS Port 1", "Tessel 3", "Tes Sel 4", "  TESSEL 8X ", "" });
