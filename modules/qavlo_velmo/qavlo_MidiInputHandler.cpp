@@ -1,5 +1,6 @@
 #include "qavlo_MidiInputHandler.h"
 
+#include "FileKinds.h"
 #include "qavlo_UploadPackets.h"
 #include "qavlo_MidiExtra.h"
 
@@ -75,8 +76,9 @@ void MidiInputHandler::openProgram (const juce::File& f)
     imageData.shrink_to_fit();
     file = f;
 
-    // An image can never be larger than the unit's flash: don't read a bigger file at all.
-    if (! f.existsAsFile() || f.getSize() > upload::maxImageSize)
+    // An image can never be larger than the unit's flash: don't read a bigger file at all. A
+    // FIFO or a device is no image either, and reading one could block or never end.
+    if (! filekinds::isRegularFile (f) || f.getSize() > upload::maxImageSize)
         return;
 
     juce::FileInputStream stream (f);

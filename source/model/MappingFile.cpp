@@ -1,9 +1,10 @@
 // Mapping files: one mode's map as an XML document, saved from and loaded into the store.
 #include "VantryImpl.h"
 #include "Arrays.h"
+#include "FileKinds.h"
+#include "FileReplacement.h"
 #include "UntrustedXml.h"
 
-#include <filesystem>
 #include <optional>
 
 namespace
@@ -105,22 +106,6 @@ void writeImageFrom (const CtMap& map)
         for (int cid = 1; cid <= 20; ++cid)
             writeUserRow (cid, map.getControlById (cid));
 }
-
-// Renaming a write-protected file over it would replace it anyway (and root may write
-// everything), so a file that nobody may write counts as read-only here.
-bool isWriteProtected (const juce::File& file)
-{
-    if (! file.exists())
-        return false;
-    if (file.isDirectory() || ! file.hasWriteAccess())
-        return true;
-
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const auto permissions = fs::status (file.getFullPathName().toStdString(), error).permissions();
-    const auto writeBits = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-    return error || (permissions & writeBits) == fs::perms::none;
-}
 } // namespace
 
 juce::Result Vantry::saveCurrentMapping (const juce::File& file)
@@ -129,19 +114,20 @@ juce::Result Vantry::saveCurrentMapping (const juce::File& file)
     if (xml == nullptr)
         return juce::Result::fail ("Could not save current mapping to disk");
 
-    // Write through a link to the file it names. JUCE writes a temporary file beside the target
-    // and renames it over the target, so the old file is either fully replaced or left as it was.
-    const auto target = file.getLinkedTarget();
     juce::XmlElement::TextFormat format;
     format.customEncoding = "UTF-8";
     format.lineWrapLength = 60;
-    if (isWriteProtected (target) || ! xml->writeTo (target, format))
+    if (! replaceFile (file, [&] (juce::OutputStream& out) { xml->writeTo (out, format); }))
         return juce::Result::fail ("Failed to write mapping file");
     return juce::Result::ok();
 }
 
 juce::Result Vantry::openFile (const juce::File& file)
 {
+    // A FIFO would block the read, a device might never end; neither is a map.
+    if (! filekinds::isRegularFile (file))
+        return juce::Result::fail (loadFailure);
+
     // Files are passed around by users: read with the parser made for hostile text.
     const auto xml = untrustedxml::parse (file);
     if (xml == nullptr)

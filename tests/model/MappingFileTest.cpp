@@ -314,7 +314,15 @@ TEST_F (Files, RefusedFilesChangeNothing)
 
     auto unreadable = dir.getChildFile ("folder.velmo");
     ASSERT_TRUE (unreadable.createDirectory());
+    // Reading a FIFO blocks until a writer comes; a device may never end.
+    const auto fifo = dir.getChildFile ("fifo.velmo");
+    ASSERT_EQ (mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto linkToFifo = dir.getChildFile ("link.velmo");
+    ASSERT_TRUE (fifo.createSymbolicLink (linkToFifo, true));
     const juce::File files[] = {
+        fifo,
+        linkToFifo,
+        juce::File ("/dev/zero"),
         dir.getChildFile ("missing.velmo"),
         write ("empty.velmo", ""),
         write ("text.velmo", "not a mapping"),
@@ -423,13 +431,56 @@ TEST_F (Files, SaveReplacesAnExistingFileWhole)
     EXPECT_EQ (file.loadFileAsString(), formattedXml (store.getCurrentMap().getState()));
 }
 
+TEST_F (Files, SaveKeepsPermissionsAndFollowsEveryLink)
+{
+    const auto expected = [] { return formattedXml (Vantry::getInstance()->getCurrentMap().getState()); };
+    const auto modeOf = [] (const juce::File& f)
+    {
+        struct stat s {};
+        return stat (f.getFullPathName().toRawUTF8(), &s) == 0 ? (int) (s.st_mode & 07777) : -1;
+    };
+
+    // Saving over a private preset keeps it private, and so on for any permission bits.
+    for (int mode : { 0600, 0640, 0604, 0755 })
+    {
+        const auto file = write ("private.velmo", "old");
+        ASSERT_EQ (chmod (file.getFullPathName().toRawUTF8(), (mode_t) mode), 0);
+        ASSERT_TRUE (store.saveCurrentMapping (file).wasOk());
+        EXPECT_EQ (modeOf (file), mode);
+        EXPECT_EQ (file.loadFileAsString(), expected());
+    }
+
+    // A chain of links, one of them relative, ends at the file that gets the text; the links stay.
+    ASSERT_TRUE (dir.getChildFile ("sub").createDirectory());
+    const auto real = write ("sub/real.velmo", "old");
+    const auto middle = dir.getChildFile ("middle.velmo");
+    const auto first = dir.getChildFile ("first.velmo");
+    ASSERT_EQ (symlink ("sub/real.velmo", middle.getFullPathName().toRawUTF8()), 0);
+    ASSERT_TRUE (middle.createSymbolicLink (first, true));
+    store.setCtMode (CtMode (CtMode::reason));
+    ASSERT_TRUE (store.saveCurrentMapping (first).wasOk());
+    EXPECT_EQ (real.loadFileAsString(), expected());
+    EXPECT_TRUE (first.isSymbolicLink() && middle.isSymbolicLink());
+
+    // A link to a file not there yet creates that file.
+    const auto dangling = dir.getChildFile ("dangling.velmo");
+    ASSERT_TRUE (dir.getChildFile ("sub/new.velmo").createSymbolicLink (dangling, true));
+    ASSERT_TRUE (store.saveCurrentMapping (dangling).wasOk());
+    EXPECT_EQ (dir.getChildFile ("sub/new.velmo").loadFileAsString(), expected());
+}
+
 TEST_F (Files, FailedSavesLeaveTheDiskAsItWas)
 {
     const auto readOnly = write ("locked.velmo", "old contents");
     ASSERT_EQ (chmod (readOnly.getFullPathName().toRawUTF8(), 0444), 0);
     const auto folder = dir.getChildFile ("a folder");
     ASSERT_TRUE (folder.createDirectory());
-    const juce::File targets[] = { readOnly, folder, dir.getChildFile ("no such folder").getChildFile ("new.velmo") };
+    const auto fifo = dir.getChildFile ("fifo.velmo");
+    ASSERT_EQ (mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto loop = dir.getChildFile ("loop.velmo"), back = dir.getChildFile ("back.velmo");
+    ASSERT_TRUE (back.createSymbolicLink (loop, true));
+    ASSERT_TRUE (loop.createSymbolicLink (back, true));
+    const juce::File targets[] = { readOnly, folder, fifo, loop, dir.getChildFile ("no such folder").getChildFile ("new.velmo") };
     for (auto& target : targets)
     {
         SCOPED_TRACE (target.getFullPathName());
@@ -438,7 +489,8 @@ TEST_F (Files, FailedSavesLeaveTheDiskAsItWas)
     }
     EXPECT_EQ (readOnly.loadFileAsString(), "old contents");
     EXPECT_TRUE (folder.isDirectory());
-    EXPECT_EQ (dir.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2); // no temporary left over
+    EXPECT_TRUE (loop.isSymbolicLink() && back.isSymbolicLink());
+    EXPECT_EQ (dir.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 5); // no temporary left over
 }
 
 TEST_F (Files, SaveOfAMissingCurrentMapTouchesNoFile)

@@ -3,6 +3,7 @@
 #include "VelmoRun.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace upgradetest;
 
@@ -37,12 +38,19 @@ TEST (VelmoUpgrade, RefusesBadArgumentsAndFiles)
 {
     FirmwareFile torqa (1000, "Tessel_3S_Torqa_III_v1.bin");
     FirmwareFile small (511, "tessel4_v2.bin");
+    // A FIFO passes JUCE's "is a file" test, and opening it blocks until a writer comes.
+    const auto fifo = small.folder.getChildFile ("pipe").getChildFile ("tessel4_v2.bin");
+    const auto folder = small.folder.getChildFile ("tessel4_v3.bin");
+    ASSERT_TRUE (fifo.getParentDirectory().createDirectory() && folder.createDirectory());
+    ASSERT_EQ (mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
     struct Case { juce::StringArray args; int code; const char* err; };
     const Case cases[] {
         { { "upgrade", torqa.file.getFullPathName(), "--simulate", "Tessel 3S" }, 1, "Not the matching firmware!\n" },
         { { "upgrade", small.file.getFullPathName(), "--simulate", "Tessel 4" }, 1, "Firmware may not exist!\n" },
         { { "upgrade", small.folder.getChildFile ("none.bin").getFullPathName(), "--simulate", "Tessel 4" }, 1,
           "Firmware may not exist!\n" },
+        { { "upgrade", fifo.getFullPathName(), "--simulate", "Tessel 4" }, 1, "Firmware may not exist!\n" },
+        { { "upgrade", folder.getFullPathName(), "--simulate", "Tessel 4" }, 1, "Firmware may not exist!\n" },
         { { "upgrade", torqa.file.getFullPathName(), "--simulate", "Tessel 4", "--port", "Elsewhere" }, 1,
           "No MIDI output is named \"Elsewhere\"\n" },
         { { "upgrade", "--simulate", "Tessel 4" }, 2, "velmo: upgrade takes one firmware file; try velmo --help\n" },
