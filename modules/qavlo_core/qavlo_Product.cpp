@@ -1,4 +1,5 @@
 #include "qavlo_Product.h"
+#include "qavlo_Wildcard.h"
 
 namespace qavlo
 {
@@ -57,10 +58,9 @@ const NamedProduct namedProducts[] = {
     { Product::stagiaAir, "Stagia Air" },
 };
 
-bool matches (const juce::String& name, const DeviceNamePattern& entry)
+bool matches (const WildcardText& name, const DeviceNamePattern& entry)
 {
-    return name.matchesWildcard (entry.pattern, true)
-           && (entry.unless == nullptr || ! name.matchesWildcard (entry.unless, true));
+    return name.matches (entry.pattern) && (entry.unless == nullptr || ! name.matches (entry.unless));
 }
 } // namespace
 
@@ -126,7 +126,7 @@ juce::String Product::getName (PID p)
 
 Product Product::pidFromDeviceName (const juce::String& portName)
 {
-    auto name = portName.toLowerCase().trim();
+    const WildcardText name (portName.toLowerCase().trim());
     for (auto& entry : deviceNamePatterns)
         if (matches (name, entry))
             return Product (entry.pid);

@@ -1,6 +1,7 @@
 #include "qavlo_DeviceHelpers.h"
 
 #include "qavlo_UpgradeFlags.h"
+#include "qavlo_Wildcard.h"
 #include "MidiPorts.h"
 
 namespace qavlo
@@ -12,7 +13,7 @@ bool Step3Logic::operator() (const juce::String& name) const
 {
     if (name.containsIgnoreCase (fwugMarker))
         return true;
-    return bTest_fwug && ! bAuto && name.trim().toLowerCase().matchesWildcard ("QAVLO*Midi*", true);
+    return bTest_fwug && ! bAuto && matchesWildcard (name.trim(), "QAVLO*Midi*");
 }
 
 namespace DeviceHelpers
