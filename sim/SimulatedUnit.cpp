@@ -93,7 +93,33 @@ bool SimulatedUnit::isUpgradeRequest (const juce::MidiMessage& m)
 
 void SimulatedUnit::upgradeRequested (const juce::MidiMessage&) {}
 
-void SimulatedUnit::receivedFromHost (int, const juce::MidiMessage& m)
+void SimulatedUnit::vanishAfterMessages (int count, bool comeBack)
+{
+    std::lock_guard<std::mutex> l (lock);
+    messagesUntilVanishing = count;
+    comeBackAfterVanishing = comeBack;
+}
+
+void SimulatedUnit::receivedFromHost (int fromPair, const juce::MidiMessage& m)
+{
+    handleFromHost (m);
+
+    juce::String name;
+    bool comeBack;
+    {
+        std::lock_guard<std::mutex> l (lock);
+        if (messagesUntilVanishing <= 0 || --messagesUntilVanishing > 0 || fromPair != pairId)
+            return;
+        name = portName;
+        comeBack = comeBackAfterVanishing;
+        decoder = TransferDecoder(); // without power the unit forgets the transfer it was taking
+    }
+    removePorts();
+    if (comeBack)
+        addPorts (name);
+}
+
+void SimulatedUnit::handleFromHost (const juce::MidiMessage& m)
 {
     const double now = juce::Time::getMillisecondCounterHiRes();
     if (isUpgradeRequest (m))

@@ -40,12 +40,18 @@ public:
     // A message from the unit to the program, on the unit's input port.
     void sendToHost (const juce::MidiMessage&);
 
+    // A fault on demand: the ports vanish once `count` more messages have arrived, as when the
+    // cable is pulled in the middle of a transfer; with comeBack they return at once under
+    // the same name, as after a quick restart (0 clears the fault).
+    void vanishAfterMessages (int count, bool comeBack = false);
+
     // Normal mode: the last transfer that arrived complete.
     TransferDecoder::Transfer getLastTransfer() const;
     // True once `count` transfers have arrived complete; false when the time ran out.
     bool waitForTransfers (int count, int timeoutMs) const;
 
-    void receivedFromHost (int pairId, const juce::MidiMessage&) override;
+    // Hands the message to handleFromHost, then plays the vanishing fault.
+    void receivedFromHost (int pairId, const juce::MidiMessage&) final;
 
     // While held, report lines wait and come out in order on release, so that a tool can
     // print its own outcome first even when the unit is quicker than the tool.
@@ -61,10 +67,15 @@ protected:
     // addPorts under the upgrade-mode name after a delay). Runs on the sender's thread.
     virtual void upgradeRequested (const juce::MidiMessage& request);
 
+    // What the firmware makes of a message from the program; in normal mode, mapping
+    // transfers. Runs on the sender's thread.
+    virtual void handleFromHost (const juce::MidiMessage&);
+
     // Writes one line to the report stream (or keeps it while reports are held).
     void report (const juce::String& line);
 
 private:
+
     midiports::VirtualMidiBus& bus;
     const int productId;
     std::ostream& reportStream;
@@ -78,5 +89,7 @@ private:
     juce::String portName;
     TransferDecoder decoder;
     int transfers = 0;
+    int messagesUntilVanishing = 0;
+    bool comeBackAfterVanishing = false;
 };
 } // namespace sim

@@ -92,7 +92,7 @@ void UpgradableUnit::upgradeRequested (const juce::MidiMessage& request)
     });
 }
 
-void UpgradableUnit::receivedFromHost (int pairId, const juce::MidiMessage& m)
+void UpgradableUnit::handleFromHost (const juce::MidiMessage& m)
 {
     bool upgrading;
     {
@@ -102,7 +102,7 @@ void UpgradableUnit::receivedFromHost (int pairId, const juce::MidiMessage& m)
     if (upgrading)
         receivedInUpgradeMode (m);
     else
-        SimulatedUnit::receivedFromHost (pairId, m);
+        SimulatedUnit::handleFromHost (m);
 }
 
 void UpgradableUnit::receivedInUpgradeMode (const juce::MidiMessage& m)
@@ -141,7 +141,7 @@ void UpgradableUnit::receivedInUpgradeMode (const juce::MidiMessage& m)
 
         case UpgradeFirmware::Event::reset:
             if (outcome.answer)
-                answer (outcome.answerMessage, now.answerDelayMs);
+                answer (outcome.answerMessage, now);
             restartInNormalMode (now.answerDelayMs, flashedLine);
             return;
 
@@ -152,15 +152,18 @@ void UpgradableUnit::receivedInUpgradeMode (const juce::MidiMessage& m)
     }
 
     if (outcome.answer)
-        answer (outcome.answerMessage, now.answerDelayMs);
+        answer (outcome.answerMessage, now);
 }
 
-void UpgradableUnit::answer (const juce::MidiMessage& m, int delayMs)
+void UpgradableUnit::answer (const juce::MidiMessage& m, const UpgradeFaults& f)
 {
-    if (delayMs <= 0)
-        sendToHost (m);
-    else
-        actions.after (delayMs, [this, m] { sendToHost (m); });
+    for (int copy = 0; copy < f.answerCopies; ++copy)
+    {
+        if (f.answerDelayMs <= 0)
+            sendToHost (m);
+        else
+            actions.after (f.answerDelayMs, [this, m] { sendToHost (m); });
+    }
 }
 
 void UpgradableUnit::restartInNormalMode (int afterMs, const juce::String& flashedLine)

@@ -41,16 +41,15 @@ public:
     // with its arrival (juce::Time::getMillisecondCounterHiRes()).
     std::vector<juce::MidiMessage> getUpgradeModeMessages() const;
 
-    void receivedFromHost (int pairId, const juce::MidiMessage&) override;
-
 protected:
+    void handleFromHost (const juce::MidiMessage&) override;
     void upgradeRequested (const juce::MidiMessage& request) override;
 
 private:
     enum class Mode { normal, switching, upgrade, unplugged };
 
     void receivedInUpgradeMode (const juce::MidiMessage&);
-    void answer (const juce::MidiMessage&, int delayMs);
+    void answer (const juce::MidiMessage&, const UpgradeFaults&);
     void restartInNormalMode (int afterMs, const juce::String& flashedLine);
 
     mutable std::mutex modeLock;   // never held while calling into the bus

@@ -85,7 +85,7 @@ UpgradeFirmware::Outcome UpgradeFirmware::acknowledge (Event event, std::uint8_t
     o.event = event;
     o.block = block;
     o.answer = ! silent;
-    o.answerMessage = juce::MidiMessage (0x9F, command, answerVelocity);
+    o.answerMessage = juce::MidiMessage (0x9F, command == faults.wrongNoteFor ? faults.wrongNote : command, answerVelocity);
     return o;
 }
 

@@ -18,6 +18,9 @@ struct UpgradeFaults
     int vanishAtBlock = -1;       // the ports vanish for good when this block arrives
     int corruptBlock = -1;        // one byte of this block arrives damaged, as on a bad cable
     int answerDelayMs = 0;        // every answer comes this late
+    int answerCopies = 1;         // every answer comes this many times
+    int wrongNoteFor = -1;        // the answer to this command (7F, 00, 01 or 02) carries wrongNote
+    int wrongNote = 0;
 };
 
 // The firmware of a unit in upgrade mode, seen from outside: it reassembles the note-encoded

@@ -41,6 +41,10 @@ juce::Result Vantry::Impl::sendCurrentMapping()
     pacer.messageSent();
     out->sendMessageNow (Messages::makeEnd());
     pacer.messageSent();
+
+    // Sending cannot fail, but a unit unplugged (or restarted) meanwhile did not get it all.
+    if (out->getName() != outputDevice || ! ports->getOutputNames().contains (outputDevice))
+        return juce::Result::fail (outputDevice + ": device was disconnected during the transfer");
     return juce::Result::ok();
 }
 

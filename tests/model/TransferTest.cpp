@@ -198,3 +198,26 @@ TEST_F (Transfer, SimulatedUnitReportsTheStoresImage)
         EXPECT_GE (transfer.messages[i].arrivalMs, transfer.messages[i - 1].arrivalMs);
     EXPECT_TRUE (capture.got.empty());
 }
+
+TEST_F (Transfer, AUnitUnpluggedMidwayIsReportedNotDone)
+{
+    std::ostringstream report;
+    sim::SimulatedUnit unit (bus, 102, report);
+    const auto name = unit.getPortName();
+    store.setCurrentOutputDevice (name);
+
+    // Pulled out for good, or restarted under the same name: either way the mapping is not there.
+    for (bool comesBack : { false, true })
+    {
+        SCOPED_TRACE (comesBack ? "restarted" : "unplugged");
+        unit.addPorts (name);
+        unit.vanishAfterMessages (40, comesBack);
+        EXPECT_EQ (store.sendCurrentMapping().getErrorMessage(), name + ": device was disconnected during the transfer");
+        EXPECT_EQ (unit.hasPorts(), comesBack);
+        EXPECT_EQ (report.str(), "");
+    }
+
+    // Back on the bus, the next send goes through whole.
+    EXPECT_TRUE (store.sendCurrentMapping().wasOk());
+    EXPECT_TRUE (juce::String (report.str()).startsWith ("sim: transfer messages=146 "));
+}

@@ -30,13 +30,21 @@ std::vector<juce::String> hexOfRange (const std::vector<juce::MidiMessage>& mess
     return hex;
 }
 
+sim::UpgradeFaults answersLateBy (int ms)
+{
+    sim::UpgradeFaults f;
+    f.answerDelayMs = ms;
+    return f;
+}
+
 // One unit of the product, already in upgrade mode, and a handler on its upgrade-mode ports.
 struct UploadSetup
 {
-    explicit UploadSetup (int pid = 102, int waitCycleMs = 2) : owner (pid)
+    explicit UploadSetup (int pid = 102, int waitCycleMs = 2, const sim::UpgradeFaults& faults = {}) : owner (pid)
     {
         auto& u = units.addUnit (pid);
         unit = &u;
+        u.setUpgradeFaults (faults);
         EXPECT_TRUE (units.switchToUpgradeMode (u));
         handler = std::make_unique<qavlo::MidiInputHandler> (owner);
         handler->setTiming ({ waitCycleMs, [] (int) {} });
@@ -287,12 +295,81 @@ TEST (UploadHandler, LateAnswersWithinTheWaitsStillSucceed)
 {
     // Answers 60 ms late against waits of at least 120 cycles of 1 ms: the write wait's second
     // stage catches what its first stage may have missed.
-    UploadSetup setup (102, 1);
-    sim::UpgradeFaults late;
-    late.answerDelayMs = 60;
-    setup.unit->setUpgradeFaults (late);
+    UploadSetup setup (102, 1, answersLateBy (60));
     FirmwareFile f (1100);
     const auto result = setup.upload (f);
     EXPECT_TRUE (result.wasOk()) << result.getErrorMessage();
     EXPECT_EQ (setup.unit->getFlashedImage().size(), 3u * 512);
+}
+
+TEST (UploadHandler, AnAnswerAfterTheWaitFailsAndDoesNotConfuseTheNextUpload)
+{
+    // Waits of 120 cycles of 1 ms against an answer 1.5 s late.
+    UploadSetup setup (102, 1, answersLateBy (1500));
+    FirmwareFile f (600);
+    EXPECT_EQ (setup.upload (f).getErrorMessage(), "Could not connect to hardware");
+
+    // The late answer has come in by now; the next upload waits for answers of its own.
+    setup.unit->setUpgradeFaults ({});
+    const auto result = setup.upload (f);
+    EXPECT_TRUE (result.wasOk()) << result.getErrorMessage();
+    EXPECT_EQ (setup.unit->getFlashCount(), 1);
+}
+
+TEST (UploadHandler, UnitsThatAnswerTwiceOrWithTheWrongNote)
+{
+    struct Case
+    {
+        const char* name;
+        sim::UpgradeFaults faults;
+        const char* text;      // empty: the upload succeeds
+        size_t messagesSeen;   // by the unit, up to the failure
+    };
+    auto fault = [] (auto set) { sim::UpgradeFaults f; set (f); return f; };
+    const size_t all = 3 * 18 + 3 * 530;
+    const Case cases[] {
+        { "twice", fault ([] (auto& f) { f.answerCopies = 2; }), "", all },
+        { "twice and late", fault ([] (auto& f) { f.answerCopies = 2; f.answerDelayMs = 5; }), "", all },
+        { "connect as erase", fault ([] (auto& f) { f.wrongNoteFor = 0x7F; f.wrongNote = 0x00; }),
+          "Could not connect to hardware", 18 },
+        { "erase as write", fault ([] (auto& f) { f.wrongNoteFor = 0x00; f.wrongNote = 0x01; }),
+          "Could not erase existing firmware", 36 },
+        { "write as reset", fault ([] (auto& f) { f.wrongNoteFor = 0x01; f.wrongNote = 0x02; }),
+          "Could not write new firmware", 36 + 530 },
+        // Like no answer at all: the reset counts as done when its wait runs out.
+        { "reset as connect", fault ([] (auto& f) { f.wrongNoteFor = 0x02; f.wrongNote = 0x7F; }), "", all },
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        UploadSetup setup;
+        setup.unit->setUpgradeFaults (c.faults);
+        FirmwareFile f (1500);
+        const auto result = setup.upload (f);
+        EXPECT_EQ (result.getErrorMessage(), c.text);
+        EXPECT_EQ (setup.unit->getUpgradeModeMessages().size(), c.messagesSeen);
+        EXPECT_EQ (setup.unit->getFlashCount(), result.wasOk() ? 1 : 0);
+        if (result.wasOk())
+        {
+            EXPECT_TRUE (std::equal (f.bytes.begin(), f.bytes.end(), setup.unit->getFlashedImage().begin()));
+        }
+    }
+}
+
+
+TEST (UploadHandler, PortsVanishingAtAnyStepEndWithinTheWaits)
+{
+    // Unplugged in the middle of the connect packet, the erase packet or the second block.
+    struct Case { int afterMessages; const char* text; };
+    const Case cases[] { { 10, "Could not connect to hardware" }, { 18 + 10, "Could not erase existing firmware" },
+                         { 36 + 530 + 200, "Could not write new firmware" } };
+    for (auto& c : cases)
+    {
+        UploadSetup setup;
+        setup.unit->vanishAfterMessages (c.afterMessages);
+        FirmwareFile f (1500);
+        EXPECT_EQ (setup.upload (f).getErrorMessage(), c.text) << c.afterMessages;
+        EXPECT_FALSE (setup.unit->hasPorts());
+        setup.handler->stop();
+    }
 }
