@@ -2,18 +2,23 @@
 #include "ContentComponent.h"
 #include "MidiPorts.h"
 #include "Simulation.h"
-#include "tsl.h"
+#include "VantryImpl.h"
 
 #include <chrono>
 #include <cstdio>
 #include <iostream>
 
-MainApp::MainApp() : instanceLink ("Tessel Velmo") {}
+MainApp::MainApp() : instanceLink ("Tessel Velmo", Settings::makeOptions().getDefaultFile().getParentDirectory()) {}
 
 void MainApp::initialise (const juce::String&)
 {
-    // JUCE has already refused a second instance before this runs (see shutdown); this
-    // instance is the first, so it listens for later launches.
+    // A second launch hands its command line to the running instance and quits.
+    if (! instanceLink.claim())
+    {
+        instanceLink.sendToRunningInstance (getCommandLineParameters());
+        quit();
+        return;
+    }
     instanceLink.listen ([this] (const juce::String& commandLine) { anotherInstanceStarted (commandLine); });
     initialised = true;
 
@@ -48,11 +53,7 @@ void MainApp::initializeApplication()
 void MainApp::shutdown()
 {
     if (! initialised)
-    {
-        // JUCE found another instance and skipped initialise: hand our command line over.
-        instanceLink.sendToRunningInstance (getCommandLineParameters());
-        return;
-    }
+        return; // a second launch: nothing was started
 
     mainWindow = nullptr;
     if (Vantry::getInstanceWithoutCreating() != nullptr)

@@ -12,7 +12,8 @@ public:
 
     const juce::String getApplicationName() override { return "Tessel Velmo"; }
     const juce::String getApplicationVersion() override { return juce::String ("V") + "1.18"; }
-    bool moreThanOneInstanceAllowed() override { return false; }
+    // One instance only, but the instance link keeps it so, not JUCE's machine-wide lock.
+    bool moreThanOneInstanceAllowed() override { return true; }
 
     void initialise (const juce::String& commandLine) override;
     void shutdown() override;

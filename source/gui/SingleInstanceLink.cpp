@@ -1,5 +1,10 @@
 #include "SingleInstanceLink.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace
 {
 constexpr juce::uint32 magic = 0x7e55e1a1;
@@ -45,32 +50,69 @@ private:
     std::vector<std::unique_ptr<Receiver>> connections;
 };
 
-SingleInstanceLink::SingleInstanceLink (juce::String name) : appName (std::move (name)) {}
+SingleInstanceLink::SingleInstanceLink (juce::String appName, const juce::File& settingsFolder)
+    : identity (appName + " " + juce::String::toHexString (settingsFolder.getFullPathName().hashCode64()))
+{
+}
 
 SingleInstanceLink::~SingleInstanceLink()
 {
-    if (server != nullptr)
+    server.reset();
+    if (lockedFile >= 0)
     {
-        server.reset();
+        // Removed while still locked: a launch that opened it meanwhile finds it replaced.
         getPortFile().deleteFile();
+        ::close (lockedFile);
     }
 }
 
 juce::File SingleInstanceLink::getPortFile() const
 {
     return juce::File::getSpecialLocation (juce::File::tempDirectory)
-        .getChildFile (juce::File::createLegalFileName (appName) + ".instance-port");
+        .getChildFile (juce::File::createLegalFileName (identity) + ".instance-port");
+}
+
+bool SingleInstanceLink::claim()
+{
+    if (lockedFile >= 0)
+        return true;
+
+    const auto path = getPortFile().getFullPathName();
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        const int fd = ::open (path.toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return true;
+        // flock, not fcntl: its lock belongs to this open file, so it also holds within one process.
+        if (::flock (fd, LOCK_EX | LOCK_NB) != 0)
+        {
+            ::close (fd);
+            return false;
+        }
+        // The instance before us may have removed the file between our open and our lock.
+        struct stat locked {}, named {};
+        if (::fstat (fd, &locked) == 0 && ::stat (path.toRawUTF8(), &named) == 0
+            && locked.st_dev == named.st_dev && locked.st_ino == named.st_ino)
+        {
+            lockedFile = fd;
+            return true;
+        }
+        ::close (fd);
+    }
+    return true;
 }
 
 bool SingleInstanceLink::listen (Handler handler)
 {
     server = std::make_unique<Server> (std::move (handler));
-    if (! server->beginWaitingForSocket (0, "127.0.0.1"))
+    if (lockedFile < 0 || ! server->beginWaitingForSocket (0, "127.0.0.1"))
     {
         server.reset();
         return false;
     }
-    return getPortFile().replaceWithText (juce::String (server->getBoundPort()));
+    // Written through the locked file itself: replacing the file would drop the lock.
+    const auto port = juce::String (server->getBoundPort()).toStdString();
+    return ::ftruncate (lockedFile, 0) == 0 && ::pwrite (lockedFile, port.data(), port.size(), 0) == (ssize_t) port.size();
 }
 
 bool SingleInstanceLink::sendToRunningInstance (const juce::String& commandLine) const

@@ -55,6 +55,18 @@ struct ScopedEnv
     std::optional<std::string> previous;
 };
 
+// The window has its title a moment before it takes the editor's size and listens to keys.
+bool waitUntilShown (const juce::String& window)
+{
+    return waitFor ([&] { return run ({ "xdotool", "getwindowgeometry", window }).contains ("979x473"); });
+}
+
+void pressEscape (const juce::String& window)
+{
+    run ({ "xdotool", "windowfocus", "--sync", window });
+    run ({ "xdotool", "key", "--window", window, "Escape" });
+}
+
 struct AppProcessTest : ::testing::Test
 {
     juce::TemporaryFile scratch;
@@ -86,28 +98,62 @@ TEST_F (AppProcessTest, EscapeQuitsAndWritesSettingsAndASecondLaunchLeavesOneWin
     const juce::String title = "Tessel Velmo V1.18";
     const juce::String app = VELMO_APP_PATH;
 
+    // An editor with settings elsewhere (a user's, or another test run's) is no first instance.
+    juce::ChildProcess elsewhere;
+    {
+        ScopedEnv otherSettings ("VELMO_SETTINGS_ROOT", folder.getChildFile ("elsewhere").getFullPathName());
+        ASSERT_TRUE (elsewhere.start (juce::StringArray (app), 0));
+    }
+    ASSERT_TRUE (waitFor ([&] { return windowsTitled (title).size() == 1; })) << "no window titled " << title;
+    const auto otherWindow = windowsTitled (title)[0];
+    ASSERT_TRUE (waitUntilShown (otherWindow));
+    const auto windowsBesides = [&] { auto w = windowsTitled (title); w.removeString (otherWindow); return w; };
+
     juce::ChildProcess first;
     ASSERT_TRUE (first.start (juce::StringArray (app), 0));
-    ASSERT_TRUE (waitFor ([&] { return windowsTitled (title).size() == 1; })) << "no window titled " << title;
-    const auto window = windowsTitled (title)[0];
+    ASSERT_TRUE (waitFor ([&] { return windowsBesides().size() == 1; })) << "no window of its own";
+    const auto window = windowsBesides()[0];
 
-    // The window has its title a moment before it takes the editor's size.
-    juce::String geometry;
-    EXPECT_TRUE (waitFor ([&] { return (geometry = run ({ "xdotool", "getwindowgeometry", window })).contains ("979x473"); }))
-        << geometry;
+    EXPECT_TRUE (waitUntilShown (window));
     EXPECT_FALSE (settingsFile().existsAsFile());
 
     // A second launch hands over and quits without a window of its own.
     juce::ChildProcess second;
     ASSERT_TRUE (second.start (juce::StringArray (app), 0));
     EXPECT_TRUE (second.waitForProcessToFinish (20000));
-    EXPECT_EQ (windowsTitled (title).size(), 1);
+    EXPECT_EQ (windowsBesides().size(), 1);
     EXPECT_TRUE (first.isRunning());
 
-    run ({ "xdotool", "windowfocus", "--sync", window });
-    run ({ "xdotool", "key", "--window", window, "Escape" });
+    pressEscape (window);
     EXPECT_TRUE (first.waitForProcessToFinish (20000));
-    EXPECT_TRUE (windowsTitled (title).isEmpty());
+    EXPECT_TRUE (windowsBesides().isEmpty());
     ASSERT_TRUE (settingsFile().existsAsFile());
     EXPECT_GT (settingsFile().getSize(), 100);
+
+    // The other editor saw nothing of all this.
+    EXPECT_TRUE (elsewhere.isRunning());
+    EXPECT_EQ (windowsTitled (title), juce::StringArray (otherWindow));
+    elsewhere.kill();
+    EXPECT_TRUE (elsewhere.waitForProcessToFinish (20000));
+}
+
+TEST_F (AppProcessTest, QuitsAtOnceWhenItsSettingsCannotBeWritten)
+{
+    // A plain file where the settings folder should be: nothing can be created under it.
+    const auto blocked = folder.getChildFile ("blocked");
+    ASSERT_TRUE (blocked.replaceWithText ("not a folder"));
+    ScopedEnv blockedSettings ("VELMO_SETTINGS_ROOT", blocked.getFullPathName());
+
+    const juce::String title = "Tessel Velmo V1.18";
+    juce::ChildProcess app;
+    ASSERT_TRUE (app.start (juce::StringArray (VELMO_APP_PATH), 0));
+    ASSERT_TRUE (waitFor ([&] { return windowsTitled (title).size() == 1; })) << "no window titled " << title;
+    ASSERT_TRUE (waitUntilShown (windowsTitled (title)[0]));
+    pressEscape (windowsTitled (title)[0]);
+
+    EXPECT_TRUE (app.waitForProcessToFinish (20000));
+    EXPECT_EQ (app.getExitCode(), 0u);
+    EXPECT_EQ (blocked.loadFileAsString(), "not a folder");
+    // The rest of the way out was taken: the hand-over file is gone with the instance.
+    EXPECT_TRUE (folder.findChildFiles (juce::File::findFiles, false, "*.instance-port").isEmpty());
 }

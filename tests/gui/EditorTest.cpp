@@ -20,13 +20,24 @@
 // bubble and the commands, with every dialog answered by a script.
 namespace
 {
+// A place for a test's files inside a folder of its own, which goes with everything in it:
+// files named after the scratch path (with another extension, say) land in there too.
+struct ScratchFiles
+{
+    ScratchFiles() { folder.createDirectory(); }
+    ~ScratchFiles() { folder.deleteRecursively(); }
+    juce::File getFile() const { return folder.getChildFile ("scratch"); }
+
+    const juce::File folder = juce::File::createTempFile ("velmo-editor");
+};
+
 struct Editor : ::testing::Test
 {
     StoreSnapshot saved;
     juce::String savedDevice = g_lastSelectedDevice;
     ScopedScriptedDialogs dialogs;
     std::unique_ptr<ContentComponent> editor;
-    juce::TemporaryFile scratch;
+    ScratchFiles scratch;
 
     void SetUp() override
     {
