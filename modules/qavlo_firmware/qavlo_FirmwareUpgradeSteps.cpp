@@ -6,6 +6,7 @@
 #include "qavlo_DeviceSelectComponent.h"
 #include "qavlo_UpgradeFlags.h"
 #include "qavlo_UpgradeMode.h"
+#include "qavlo_Wildcard.h"
 
 namespace qavlo
 {
@@ -17,7 +18,7 @@ void pump (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (
 
 bool isQavloMidiPort (const juce::String& name)
 {
-    return name.trim().toLowerCase().matchesWildcard ("QAVLO*Midi*", true);
+    return matchesWildcard (name.trim(), "QAVLO*Midi*");
 }
 
 int countOf (const juce::String& text) { return FirmwareUpgradeBase::numberForDevice (text, true); }
