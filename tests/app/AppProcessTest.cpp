@@ -61,10 +61,18 @@ bool waitUntilShown (const juce::String& window)
     return waitFor ([&] { return run ({ "xdotool", "getwindowgeometry", window }).contains ("979x473"); });
 }
 
-void pressEscape (const juce::String& window)
+// Presses Escape in the window until its process has gone: without a window manager a key
+// sent while the window is still taking the focus can be lost.
+bool quitWithEscape (juce::ChildProcess& process, const juce::String& window)
 {
-    run ({ "xdotool", "windowfocus", "--sync", window });
-    run ({ "xdotool", "key", "--window", window, "Escape" });
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        run ({ "xdotool", "windowfocus", "--sync", window });
+        run ({ "xdotool", "key", "--window", window, "Escape" });
+        if (process.waitForProcessToFinish (7000))
+            return true;
+    }
+    return false;
 }
 
 struct AppProcessTest : ::testing::Test
@@ -124,8 +132,7 @@ TEST_F (AppProcessTest, EscapeQuitsAndWritesSettingsAndASecondLaunchLeavesOneWin
     EXPECT_EQ (windowsBesides().size(), 1);
     EXPECT_TRUE (first.isRunning());
 
-    pressEscape (window);
-    EXPECT_TRUE (first.waitForProcessToFinish (20000));
+    EXPECT_TRUE (quitWithEscape (first, window));
     EXPECT_TRUE (windowsBesides().isEmpty());
     ASSERT_TRUE (settingsFile().existsAsFile());
     EXPECT_GT (settingsFile().getSize(), 100);
@@ -149,9 +156,7 @@ TEST_F (AppProcessTest, QuitsAtOnceWhenItsSettingsCannotBeWritten)
     ASSERT_TRUE (app.start (juce::StringArray (VELMO_APP_PATH), 0));
     ASSERT_TRUE (waitFor ([&] { return windowsTitled (title).size() == 1; })) << "no window titled " << title;
     ASSERT_TRUE (waitUntilShown (windowsTitled (title)[0]));
-    pressEscape (windowsTitled (title)[0]);
-
-    EXPECT_TRUE (app.waitForProcessToFinish (20000));
+    EXPECT_TRUE (quitWithEscape (app, windowsTitled (title)[0]));
     EXPECT_EQ (app.getExitCode(), 0u);
     EXPECT_EQ (blocked.loadFileAsString(), "not a folder");
     // The rest of the way out was taken: the hand-over file is gone with the instance.
