@@ -25,16 +25,26 @@ wakeups() {
 
 # Settings and the single-instance hand-over file go to a folder of our own.
 export VELMO_SETTINGS_ROOT="$scratch/settings" TMPDIR="$scratch" VELMO_REPORT_FIRST_PAINT=1
-start=$(date +%s.%N)
-"$app" 2>"$scratch/stderr" &
-pid=$!
-
+# Starts the editor and waits for its first paint. A launch hands over to an instance already
+# running (another run of the tests, say) and quits: then it is tried again a little later.
+launch() {
+    start=$(date +%s.%N)
+    "$app" 2>"$scratch/stderr" &
+    pid=$!
+    for _ in $(seq 300); do
+        painted=$(sed -n 's/^Tessel Velmo: first paint at //p' "$scratch/stderr")
+        [ -n "$painted" ] && return 0
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -INT "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    pid=""
+    return 1
+}
 painted=""
-for _ in $(seq 300); do
-    painted=$(sed -n 's/^Tessel Velmo: first paint at //p' "$scratch/stderr")
-    [ -n "$painted" ] && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
+for attempt in 1 2 3; do
+    launch && break
+    [ "$attempt" -lt 3 ] && sleep 10
 done
 if [ -z "$painted" ]; then
     echo "bench_editor: the editor painted no window (is another instance running?)" >&2
