@@ -1,5 +1,6 @@
 #include "Utf8Text.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -95,6 +96,8 @@ juce::String toString (const char* nulTerminated)
 {
     return nulTerminated == nullptr ? juce::String() : toString (nulTerminated, std::strlen (nulTerminated));
 }
+
+juce::String environmentVariable (const char* name) { return toString (std::getenv (name)); }
 
 juce::String sanitised (const juce::String& text)
 {

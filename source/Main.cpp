@@ -1,3 +1,24 @@
 #include "MainApp.h"
+#include "Utf8Text.h"
 
-START_JUCE_APPLICATION (MainApp)
+#include <string>
+#include <vector>
+
+JUCE_CREATE_APPLICATION_DEFINE (MainApp)
+
+// JUCE turns the arguments into Strings on the assumption that they are UTF-8, and overruns its
+// buffers where they are not; they can be any bytes. So they are repaired before JUCE sees them.
+int main (int argc, char* argv[])
+{
+    std::vector<std::string> repaired;
+    for (int i = 1; i < argc; ++i)
+        repaired.push_back (utf8text::toString (argv[i]).toStdString());
+
+    std::vector<const char*> arguments { argv[0] };
+    for (auto& argument : repaired)
+        arguments.push_back (argument.c_str());
+    arguments.push_back (nullptr);
+
+    juce::JUCEApplicationBase::createInstance = &juce_CreateApplication;
+    return juce::JUCEApplicationBase::main (argc, arguments.data());
+}

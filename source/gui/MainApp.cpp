@@ -2,6 +2,7 @@
 #include "ContentComponent.h"
 #include "MidiPorts.h"
 #include "Simulation.h"
+#include "Utf8Text.h"
 #include "VantryImpl.h"
 
 #include <chrono>
@@ -79,7 +80,7 @@ MainApp::MainWindow::MainWindow (const juce::String& title)
     centreWithSize (getWidth(), getHeight());
     setVisible (true);
     setResizable (false, false);
-    reportFirstPaint = juce::SystemStats::getEnvironmentVariable ("VELMO_REPORT_FIRST_PAINT", {}).isNotEmpty();
+    reportFirstPaint = utf8text::environmentVariable ("VELMO_REPORT_FIRST_PAINT").isNotEmpty();
 }
 
 void MainApp::MainWindow::paintOverChildren (juce::Graphics&)

@@ -1,5 +1,6 @@
 #include "VantryImpl.h"
 #include "Arrays.h"
+#include "Utf8Text.h"
 
 JUCE_IMPLEMENT_SINGLETON (Vantry)
 
@@ -16,7 +17,7 @@ juce::PropertiesFile::Options Settings::makeOptions()
     o.storageFormat = juce::PropertiesFile::storeAsCompressedBinary;
 
     // An absolute folder name wins over JUCE's base folder.
-    const auto root = juce::SystemStats::getEnvironmentVariable ("VELMO_SETTINGS_ROOT", {});
+    const auto root = utf8text::environmentVariable ("VELMO_SETTINGS_ROOT");
     if (root.isNotEmpty() && juce::File::isAbsolutePath (root))
         o.folderName = juce::File (root).getChildFile (o.folderName).getFullPathName();
     return o;

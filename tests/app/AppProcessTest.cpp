@@ -126,9 +126,12 @@ TEST_F (AppProcessTest, EscapeQuitsAndWritesSettingsAndASecondLaunchLeavesOneWin
     EXPECT_FALSE (settingsFile().existsAsFile());
 
     // A second launch hands over and quits without a window of its own.
+    // Its arguments need not be UTF-8 (overlong forms overran JUCE's buffers); the shell passes
+    // the bytes as they are.
     juce::ChildProcess second;
-    ASSERT_TRUE (second.start (juce::StringArray (app), 0));
+    ASSERT_TRUE (second.start ({ "/bin/sh", "-c", "exec \"$0\" \"$(printf '\\300\\273\\300\\273\\377x')\"", app }, 0));
     EXPECT_TRUE (second.waitForProcessToFinish (20000));
+    EXPECT_EQ (second.getExitCode(), 0u);
     EXPECT_EQ (windowsBesides().size(), 1);
     EXPECT_TRUE (first.isRunning());
 

@@ -1,6 +1,7 @@
 #include "Utf8Text.h"
 
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <string>
 
 namespace
@@ -50,4 +51,12 @@ TEST (Utf8Text, SanitisesStringsThatHoldBrokenBytes)
     const juce::String surrogate (juce::CharPointer_UTF8 ("Port \xED\xA0\x80"));
     EXPECT_EQ (utf8text::sanitised (surrogate), utf8 ("Port \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"));
     EXPECT_EQ (utf8text::sanitised (utf8 ("Caf\xC3\xA9")), utf8 ("Caf\xC3\xA9"));
+}
+
+TEST (Utf8Text, EnvironmentVariablesAreTextFromOutsideToo)
+{
+    ASSERT_EQ (setenv ("VELMO_UTF8_TEST", "/tmp/\xC0\xBB\xFF", 1), 0);
+    EXPECT_EQ (utf8text::environmentVariable ("VELMO_UTF8_TEST"), utf8 ("/tmp/\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"));
+    unsetenv ("VELMO_UTF8_TEST");
+    EXPECT_EQ (utf8text::environmentVariable ("VELMO_UTF8_TEST"), juce::String());
 }
