@@ -9,6 +9,7 @@ Command makeSendCommand();
 Command makeUpgradeCommand();
 Command makeShowCommand();
 Command makeSheetCommand();
+Command makeFirmwareListCommand();
 
 void registerCommands()
 {
@@ -19,5 +20,6 @@ void registerCommands()
     addCommand (makeUpgradeCommand());
     addCommand (makeShowCommand());
     addCommand (makeSheetCommand());
+    addCommand (makeFirmwareListCommand());
 }
 } // namespace cli

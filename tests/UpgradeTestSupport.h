@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Sha256.h"
 #include "UpgradableUnit.h"
 #include "VirtualOutputs.h"
 #include "qavlo_MidiInputHandler.h"
@@ -78,17 +79,23 @@ struct RecordingOwner : qavlo::UploadOwner
     juce::StringArray headings;
 };
 
+// A firmware image of the given size with varied bytes; the same seed gives the same bytes.
+inline std::vector<std::uint8_t> firmwareBytes (int size, int seed)
+{
+    juce::Random random (seed);
+    std::vector<std::uint8_t> bytes ((size_t) size);
+    for (auto& b : bytes)
+        b = (std::uint8_t) random.nextInt (256);
+    return bytes;
+}
+
 // A firmware file of the given size with varied bytes, deleted with the object.
 struct FirmwareFile
 {
     explicit FirmwareFile (int size, const juce::String& name = "firmware.bin")
-        : folder (juce::File::createTempFile ("velmo-fw")), file (folder.getChildFile (name))
+        : folder (juce::File::createTempFile ("velmo-fw")), file (folder.getChildFile (name)), bytes (firmwareBytes (size, size))
     {
         folder.createDirectory();
-        juce::Random random (size);
-        bytes.resize ((size_t) size);
-        for (auto& b : bytes)
-            b = (std::uint8_t) random.nextInt (256);
         file.replaceWithData (bytes.data(), bytes.size());
     }
     ~FirmwareFile() { folder.deleteRecursively(); }
@@ -96,6 +103,14 @@ struct FirmwareFile
     juce::File folder, file;
     std::vector<std::uint8_t> bytes;
 };
+
+// The line a simulated unit prints after flashing these bytes: it flashes them padded with
+// zeros to whole 512-byte blocks.
+inline juce::String flashedLineFor (std::vector<std::uint8_t> bytes)
+{
+    bytes.resize ((bytes.size() + 511) / 512 * 512, 0);
+    return "sim: flashed bytes=" + juce::String ((int) bytes.size()) + " sha256=" + sim::sha256Hex (bytes.data(), bytes.size());
+}
 
 inline juce::String hexOf (const juce::MidiMessage& m)
 {

@@ -2,6 +2,8 @@
 #include "Simulation.h"
 #include "UpgradableUnit.h"
 #include "qavlo_DeviceHelpers.h"
+#include "qavlo_FirmwareDownload.h"
+#include "qavlo_FirmwareList.h"
 #include "qavlo_FirmwareUpgradeBase.h"
 #include "qavlo_UpgradeMode.h"
 #include "qavlo_UploadPackets.h"
@@ -94,9 +96,41 @@ int fail (Streams& s, const juce::String& message)
     return 1;
 }
 
-int upgrade (const Options& o, Streams& s)
+// Fetches the server's newest firmware for pid into target, drawing the download's progress.
+// Returns 0, or 1 after saying why not.
+int downloadNewestFirmware (int pid, const juce::File& target, Streams& s)
 {
-    if (o.plain.size() != 1)
+    juce::ValueTree list ("firmwares");
+    const auto result = qavlo::Product::fetchAvailableFirmwares (pid, list);
+    if (result.failed())
+        return fail (s, result.getErrorMessage());
+
+    const auto newest = qavlo::newestFirmware (list);
+    const auto url = qavlo::firmwareImageUrl (newest);
+    s.err << newest["name"].toString() << " V" << newest["version"].toString() << ": " << url.toString (false) << std::endl;
+
+    TerminalProgress progress (pid, s.err);
+    progress.setHeading ("Downloading");
+    const bool downloaded = qavlo::downloadFirmware (url, target, newest["sha256"].toString(),
+                                                     [&progress] (juce::int64 done, juce::int64 total)
+                                                     {
+                                                         if (total > 0)
+                                                             progress.setPartialProgress2 (0, (int) (done * 100 / total), 100);
+                                                     });
+    if (downloaded)
+        progress.setPartialProgress2 (0, 1, 1);
+    progress.finish();
+    return downloaded ? 0 : fail (s, "Could not download firmware file");
+}
+
+int upgrade (const Options& o, Streams& s, bool online)
+{
+    if (online && ! o.plain.isEmpty())
+    {
+        s.err << "velmo: upgrade takes a firmware file or --online, not both; try velmo --help" << std::endl;
+        return 2;
+    }
+    if (! online && o.plain.size() != 1)
     {
         s.err << "velmo: upgrade takes one firmware file; try velmo --help" << std::endl;
         return 2;
@@ -116,10 +150,21 @@ int upgrade (const Options& o, Streams& s)
     if (pid == qavlo::Product::unknown)
         return fail (s, "The product cannot be told from the port name \"" + port + "\": give it with --pid");
 
-    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (o.plain[0]);
-    if (! qavlo::FirmwareUpgradeBase::isValidFmwName (file.getFileNameWithoutExtension().toLowerCase().trim(),
-                                                      (unsigned int) pid))
-        return fail (s, "Not the matching firmware!");
+    // The server's image is taken as offered for the product; a local file must be named for it.
+    juce::TemporaryFile downloaded (".bin");
+    auto file = downloaded.getFile();
+    if (online)
+    {
+        if (const int failure = downloadNewestFirmware (pid, file, s))
+            return failure;
+    }
+    else
+    {
+        file = juce::File::getCurrentWorkingDirectory().getChildFile (o.plain[0]);
+        if (! qavlo::FirmwareUpgradeBase::isValidFmwName (file.getFileNameWithoutExtension().toLowerCase().trim(),
+                                                          (unsigned int) pid))
+            return fail (s, "Not the matching firmware!");
+    }
 
     TerminalProgress progress (pid, s.err);
     qavlo::MidiInputHandler handler (progress);
@@ -180,11 +225,15 @@ int upgrade (const Options& o, Streams& s)
 
 Command makeUpgradeCommand()
 {
-    return { "upgrade", "velmo upgrade FIRMWARE.bin [--port NAME] [--pid N]",
-             "upload new firmware to a unit (default: the first unit found)",
+    return { "upgrade", "velmo upgrade (FIRMWARE.bin | --online) [--port NAME] [--pid N]",
+             "upload new firmware to a unit (default: the first unit found); --online: the newest the server offers",
              [] (const juce::StringArray& args, Streams& streams)
              {
-                 return runCommand (args, streams, { "--port", "--pid" }, true, upgrade);
+                 auto rest = args;
+                 const bool online = rest.contains ("--online");
+                 rest.removeString ("--online");
+                 return runCommand (rest, streams, { "--port", "--pid" }, true,
+                                    [online] (const Options& o, Streams& s) { return upgrade (o, s, online); });
              } };
 }
 } // namespace cli

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
 
 #include <array>
 
@@ -82,6 +83,11 @@ public:
 
     // The product whose port-name pattern matches first; the unknown product when none does.
     static Product pidFromDeviceName (const juce::String& portName);
+
+    // Reads the firmware server's list and keeps the entries offered for pid. On success the
+    // list becomes the server's document with only those entries; a failure leaves it as it was
+    // passed in, or, when the server offers nothing for pid, emptied of entries.
+    static juce::Result fetchAvailableFirmwares (int pid, juce::ValueTree& list);
 
 private:
     int pid = unknown;

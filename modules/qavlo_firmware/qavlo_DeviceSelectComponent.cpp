@@ -103,11 +103,13 @@ void DeviceSelectComponent::comboBoxChanged (juce::ComboBox*)
     lastSelectedDevice = text;
 }
 
-void DeviceSelectComponent::resized()
+void layOutChooser (juce::Component& chooser, juce::ComboBox& comboBox, juce::Button& ok, juce::Button& cancel)
 {
-    comboBox.setBounds (8, getHeight() / 2 - 24, getWidth() - 16, 24);
-    auto strip = getLocalBounds().removeFromBottom (30).translated (-10, -10);
-    cancelButton.setBounds (strip.removeFromRight (100));
-    okButton.setBounds (strip.removeFromRight (100));
+    comboBox.setBounds (8, chooser.getHeight() / 2 - 24, chooser.getWidth() - 16, 24);
+    auto strip = chooser.getLocalBounds().removeFromBottom (30).translated (-10, -10);
+    cancel.setBounds (strip.removeFromRight (100));
+    ok.setBounds (strip.removeFromRight (100));
 }
+
+void DeviceSelectComponent::resized() { layOutChooser (*this, comboBox, okButton, cancelButton); }
 } // namespace qavlo

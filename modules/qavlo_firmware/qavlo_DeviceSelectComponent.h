@@ -6,6 +6,10 @@
 
 namespace qavlo
 {
+// The wizard's choosers share one layout: the combo box across the middle, "OK" and "Cancel"
+// at the bottom right.
+void layOutChooser (juce::Component& chooser, juce::ComboBox&, juce::Button& ok, juce::Button& cancel);
+
 // The port chooser of the upgrade wizard, shown as the content of a modal DialogWindow
 // "Choose Your Qavlo Device". With an empty target it offers the unit's product port; with
 // the upgrade-mode marker as target it offers the unit's upgrade-mode port. It preselects the

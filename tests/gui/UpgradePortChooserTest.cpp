@@ -1,4 +1,5 @@
 #include "../UpgradeTestSupport.h"
+#include "ChooserDialog.h"
 #include "qavlo_DeviceSelectComponent.h"
 
 #include <gtest/gtest.h>
@@ -30,35 +31,6 @@ struct AlertAnswerer : juce::Timer
     std::vector<juce::MessageBoxIconType> icons;
 };
 
-// Runs the chooser as the wizard does, in a modal dialog, while `script` acts on it a step at
-// a time; gives back runModal's result.
-int runChooser (qavlo::DeviceSelectComponent& chooser, std::vector<std::function<void()>> script)
-{
-    struct Player : juce::Timer
-    {
-        void timerCallback() override
-        {
-            if (next < steps.size())
-                steps[next++]();
-        }
-        std::vector<std::function<void()>> steps;
-        size_t next = 0;
-    } player;
-    player.steps = std::move (script);
-    // Whatever happens, the dialog ends.
-    player.steps.push_back ([&chooser] { chooser.getCancelButton().triggerClick(); });
-    player.startTimer (50);
-
-    juce::DialogWindow::LaunchOptions options;
-    options.content.setNonOwned (&chooser);
-    options.dialogTitle = "Choose Your Qavlo Device";
-    options.escapeKeyTriggersCloseButton = true;
-    options.useNativeTitleBar = true;
-    options.resizable = false;
-    const int result = options.runModal();
-    player.stopTimer();
-    return result;
-}
 } // namespace
 
 TEST (UpgradePortChooser, PreselectsTheExpectedPortOrWarns)

@@ -3,7 +3,6 @@
 #include "../UpgradeTestSupport.h"
 #include "EditorTestSupport.h"
 #include "ScriptedDialogs.h"
-#include "Sha256.h"
 #include "qavlo_DeviceSelectComponent.h"
 #include "qavlo_FirmwareUpgrade.h"
 #include "qavlo_FirmwareUpgradeComponent.h"
@@ -60,14 +59,6 @@ inline std::function<int (juce::Component&)> choosePort (const juce::String& sho
                 box.setSelectedItemIndex (i, juce::sendNotificationSync);
         return chooser->getLastSelectedDevice() == shownName ? 1 : 0;
     };
-}
-
-// The line a simulated unit prints after flashing this image: the digest covers the image
-// padded with zeros to whole 512-byte blocks.
-inline juce::String flashedLineFor (std::vector<std::uint8_t> image)
-{
-    image.resize ((image.size() + 511) / 512 * 512, 0);
-    return "sim: flashed bytes=" + juce::String ((int) image.size()) + " sha256=" + sim::sha256Hex (image.data(), image.size());
 }
 
 // The wizard's modes back to how a fresh run finds them.

@@ -1,5 +1,4 @@
 #include "../UpgradeTestSupport.h"
-#include "Sha256.h"
 #include "VelmoRun.h"
 
 #include <gtest/gtest.h>
@@ -9,14 +8,6 @@ using namespace upgradetest;
 
 namespace
 {
-// What a unit flashes for a file: its bytes, padded with zeros to whole 512-byte blocks.
-juce::String flashedLineFor (const FirmwareFile& f)
-{
-    auto padded = f.bytes;
-    padded.resize ((padded.size() + 511) / 512 * 512, 0);
-    return "sim: flashed bytes=" + juce::String ((int) padded.size()) + " sha256=" + sim::sha256Hex (padded.data(), padded.size());
-}
-
 juce::String lastLine (const juce::String& text)
 {
     const auto lines = juce::StringArray::fromLines (text.trimEnd());
@@ -29,7 +20,7 @@ TEST (VelmoUpgrade, UpgradesASimulatedUnitFromNormalMode)
     FirmwareFile f (1000, "tessel4_v2.bin");
     const auto run = velmo ({ "upgrade", f.file.getFullPathName(), "--simulate", "Tessel 4" });
     EXPECT_EQ (run.code, 0) << run.err;
-    EXPECT_EQ (run.out, "Your firmware has been upgraded!\n" + flashedLineFor (f) + "\n");
+    EXPECT_EQ (run.out, "Your firmware has been upgraded!\n" + flashedLineFor (f.bytes) + "\n");
     EXPECT_TRUE (run.err.contains ("Installing..."));
     EXPECT_TRUE (lastLine (run.err).endsWith ("100%"));
 }
@@ -83,7 +74,7 @@ TEST (VelmoUpgrade, UsesAUnitAlreadyInUpgradeMode)
     EXPECT_EQ (run.code, 0) << run.err;
     EXPECT_EQ (run.out, "Your firmware has been upgraded!\n");
     ASSERT_TRUE (unit.waitUntilSettled (5000));
-    EXPECT_EQ (units.reportText(), flashedLineFor (f) + "\n");
+    EXPECT_EQ (units.reportText(), flashedLineFor (f.bytes) + "\n");
     // The erase code of product 130 went out.
     EXPECT_EQ (hexOf (unit.getUpgradeModeMessages()[18 + 16]), "9F 07 01");
 }

@@ -1,0 +1,101 @@
+#include "qavlo_FirmwareList.h"
+
+#include "qavlo_Network.h"
+#include "UntrustedXml.h"
+
+namespace qavlo
+{
+namespace
+{
+// A placeholder for the maker's server; QAVLO_FIRMWARE_URL names the real one.
+constexpr const char* defaultServerAddress = "https://firmware.qavlo.example/";
+
+// An entry's product id; a missing or non-numeric "pid" reads 0, so that "102abc" is not 102.
+int entryPid (const juce::ValueTree& entry)
+{
+    const auto text = entry["pid"].toString().trim();
+    const auto digits = text.startsWithChar ('-') ? text.substring (1) : text;
+    if (digits.isEmpty() || digits.length() > 9 || ! digits.containsOnly ("0123456789"))
+        return 0;
+    return text.getIntValue();
+}
+} // namespace
+
+juce::String firmwareServerAddress()
+{
+    auto address = juce::SystemStats::getEnvironmentVariable ("QAVLO_FIRMWARE_URL", {}).trim();
+    if (address.isEmpty())
+        address = defaultServerAddress;
+    return address.endsWithChar ('/') ? address : address + "/";
+}
+
+juce::URL firmwareListUrl (int pid)
+{
+    const bool special = pid == Product::rendoProX || pid == Product::rendoProXS;
+    return juce::URL (firmwareServerAddress() + (special ? "firmware-special.xml" : "firmware.xml"));
+}
+
+juce::URL firmwareImageUrl (const juce::ValueTree& entry)
+{
+    return juce::URL (firmwareServerAddress() + entry["fw"].toString());
+}
+
+std::unique_ptr<juce::XmlElement> parseFirmwareList (const juce::String& text)
+{
+    // The server's answer is read with the parser made for hostile text.
+    const auto utf8 = text.toUTF8();
+    return untrustedxml::parse (utf8.getAddress(), utf8.sizeInBytes() - 1);
+}
+
+int compareFirmwareVersions (const juce::String& a, const juce::String& b)
+{
+    const auto partsA = juce::StringArray::fromTokens (a.trim(), ".", {});
+    const auto partsB = juce::StringArray::fromTokens (b.trim(), ".", {});
+    for (int i = 0; i < juce::jmax (partsA.size(), partsB.size()); ++i)
+    {
+        const auto x = partsA[i].getLargeIntValue(), y = partsB[i].getLargeIntValue();
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return 0;
+}
+
+juce::ValueTree newestFirmware (const juce::ValueTree& list)
+{
+    juce::ValueTree newest;
+    for (const auto& entry : list)
+        if (! newest.isValid() || compareFirmwareVersions (entry["version"], newest["version"]) > 0)
+            newest = entry;
+    return newest;
+}
+
+juce::Result Product::fetchAvailableFirmwares (int pid, juce::ValueTree& list)
+{
+    if (pid < 0 || pid == unknown)
+        return juce::Result::fail ("Cannot fetch firmware details for Unknown product");
+
+    const auto url = firmwareListUrl (pid);
+    if (! Network::canConnectToWebsite (url))
+        return juce::Result::fail ("The firmware server is currently unavailable.");
+
+    const auto xml = parseFirmwareList (url.readEntireTextStream());
+    if (xml == nullptr)
+        return juce::Result::fail ("Error connecting to server");
+
+    if (! list.isValid())
+        return juce::Result::fail ("Could not read server response");
+    list = juce::ValueTree::fromXml (*xml);
+
+    // Collected first: removing while walking the children would skip some.
+    juce::Array<juce::ValueTree> others;
+    for (const auto& entry : list)
+        if (entryPid (entry) != pid)
+            others.add (entry);
+    for (auto& entry : others)
+        list.removeChild (entry, nullptr);
+
+    if (list.getNumChildren() == 0)
+        return juce::Result::fail ("No firmware matches in the server, please try again manually!");
+    return juce::Result::ok();
+}
+} // namespace qavlo

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "qavlo_Product.h"
+
+// The firmware server: its address, its list documents and their entries. Each entry of a
+// list document carries "pid", "name", "version", "fw" (the image's path under the server's
+// root) and optionally "sha256" (the image's digest, 64 hex digits).
+namespace qavlo
+{
+// The server's root, ending in "/": QAVLO_FIRMWARE_URL when set, else the maker's server.
+juce::String firmwareServerAddress();
+
+// The list document that offers firmware for pid.
+juce::URL firmwareListUrl (int pid);
+
+// Where an entry's image lies: the server's root followed by the entry's "fw".
+juce::URL firmwareImageUrl (const juce::ValueTree& entry);
+
+// A list document from its text. Only the text is read: a document type declaration cannot
+// make the reader fetch another file or address. Null when the text is no XML document.
+std::unique_ptr<juce::XmlElement> parseFirmwareList (const juce::String& text);
+
+// Orders version texts as numbers part by part ("1.10" after "1.9"); missing parts count 0.
+// Negative, zero or positive as a is older than, equal to or newer than b.
+int compareFirmwareVersions (const juce::String& a, const juce::String& b);
+
+// The entry with the highest "version", the first of equals; invalid when the list is empty.
+juce::ValueTree newestFirmware (const juce::ValueTree& list);
+} // namespace qavlo
