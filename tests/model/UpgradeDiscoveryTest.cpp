@@ -192,6 +192,20 @@ TEST (UpgradeDiscovery, SimulatedUnitEntersUpgradeModeWithTheRealPolls)
     EXPECT_TRUE (other.hasPorts());
 }
 
+TEST (UpgradeDiscovery, AUnitTooSlowToSwitchIsWaitedForOnlyAsLongAsThePolls)
+{
+    QuickPolls quick;
+    SimulatedUnits units;
+    auto& unit = units.addUnit (104, 1000);
+    EXPECT_FALSE (qavlo::enterUpgradeMode (unit.getPortName(), 104));
+    EXPECT_FALSE (unit.isInUpgradeMode());
+
+    // It gets there in its own time, and is then found like any unit in upgrade mode.
+    EXPECT_TRUE (unit.waitUntilSettled (5000));
+    EXPECT_TRUE (unit.isInUpgradeMode());
+    EXPECT_EQ (DeviceHelpers::getDeviceNames (true), juce::StringArray ({ "Qavlo firmware upgrade manager" }));
+}
+
 TEST (UpgradeDiscovery, ResetBroadcastReachesEveryUpgradeModeUnit)
 {
     SimulatedUnits units;
