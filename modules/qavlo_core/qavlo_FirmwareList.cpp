@@ -2,6 +2,7 @@
 
 #include "qavlo_Network.h"
 #include "UntrustedXml.h"
+#include "Utf8Text.h"
 
 namespace qavlo
 {
@@ -23,7 +24,7 @@ int entryPid (const juce::ValueTree& entry)
 
 juce::String firmwareServerAddress()
 {
-    auto address = juce::SystemStats::getEnvironmentVariable ("QAVLO_FIRMWARE_URL", {}).trim();
+    auto address = utf8text::environmentVariable ("QAVLO_FIRMWARE_URL").trim();
     if (address.isEmpty())
         address = defaultServerAddress;
     return address.endsWithChar ('/') ? address : address + "/";
