@@ -45,6 +45,8 @@ struct ListEntry
 // A real HTTP server on 127.0.0.1, on a port the system picks, serving a temporary folder.
 // While it lives QAVLO_FIRMWARE_URL points the program at it; afterwards the variable is as
 // it was. The server stops with the object, and also when the test process dies.
+// Two kinds of path stand for broken answers: under "truncated/" the server promises 100000
+// bytes, sends 1000 and closes; under "stall/" it sends the 1000 and then nothing for a minute.
 class FirmwareServer
 {
 public:
@@ -58,6 +60,14 @@ public:
             "import functools, http.server, os, sys, threading, time\n"
             "class Quiet(http.server.SimpleHTTPRequestHandler):\n"
             "    def log_message(self, *args): pass\n"
+            "    def do_GET(self):\n"
+            "        if not self.path.startswith(('/stall/', '/truncated/')): return super().do_GET()\n"
+            "        self.send_response(200)\n"
+            "        self.send_header('Content-Length', '100000')\n"
+            "        self.end_headers()\n"
+            "        self.wfile.write(b'x' * 1000)\n"
+            "        self.wfile.flush()\n"
+            "        if self.path.startswith('/stall/'): time.sleep(60)\n"
             "server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(Quiet, directory=sys.argv[1]))\n"
             "parent = os.getppid()\n"
             "def watch():\n"

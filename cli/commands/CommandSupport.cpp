@@ -38,7 +38,8 @@ juce::String modeList()
 
 bool isOption (const juce::String& arg) { return arg.startsWithChar ('-') && arg != "-"; }
 
-Options parseOptions (const juce::StringArray& args, juce::StringArray valueOptions, bool takesPlainArguments)
+Options parseOptions (const juce::StringArray& args, juce::StringArray valueOptions, bool takesPlainArguments,
+                      const juce::StringArray& switchOptions)
 {
     valueOptions.add ("--simulate");
     Options o;
@@ -63,7 +64,14 @@ Options parseOptions (const juce::StringArray& args, juce::StringArray valueOpti
 
         const bool inlineValue = arg.containsChar ('=');
         const auto name = inlineValue ? arg.upToFirstOccurrenceOf ("=", false, false) : arg;
-        if (! valueOptions.contains (name))
+        if (switchOptions.contains (name))
+        {
+            if (inlineValue)
+                o.error = name + " takes no value";
+            else
+                o.switches.addIfNotAlreadyThere (name);
+        }
+        else if (! valueOptions.contains (name))
             o.error = "unknown option " + name;
         else if (inlineValue)
             o.values[name] = arg.fromFirstOccurrenceOf ("=", false, false);
@@ -76,9 +84,10 @@ Options parseOptions (const juce::StringArray& args, juce::StringArray valueOpti
 }
 
 int runCommand (const juce::StringArray& args, Streams& s, const juce::StringArray& valueOptions,
-                bool takesPlainArguments, const std::function<int (const Options&, Streams&)>& body)
+                bool takesPlainArguments, const std::function<int (const Options&, Streams&)>& body,
+                const juce::StringArray& switchOptions)
 {
-    const auto options = parseOptions (args, valueOptions, takesPlainArguments);
+    const auto options = parseOptions (args, valueOptions, takesPlainArguments, switchOptions);
     if (options.error.isNotEmpty())
     {
         s.err << "velmo: " << options.error << "; try velmo --help" << std::endl;

@@ -10,27 +10,31 @@
 
 namespace cli
 {
-// A command's arguments: options that take a value ("--name value" or "--name=value") and
-// the plain arguments, which follow "--" where they begin with a dash. Every command also
-// takes --simulate MODEL.
+// A command's arguments: options that take a value ("--name value" or "--name=value"),
+// switches that take none ("--name"), and the plain arguments, which follow "--" where they
+// begin with a dash. Every command also takes --simulate MODEL.
 struct Options
 {
     std::map<juce::String, juce::String> values;
+    juce::StringArray switches; // those given
     juce::StringArray plain;
     juce::String error; // not empty when the arguments cannot be used
 
     bool has (const juce::String& name) const { return values.count (name) != 0; }
     juce::String get (const juce::String& name) const { return has (name) ? values.at (name) : juce::String(); }
+    bool isSet (const juce::String& switchName) const { return switches.contains (switchName); }
 };
 
 // Anything that begins with a dash (but a lone "-") before a "--" is an option.
 bool isOption (const juce::String& arg);
-Options parseOptions (const juce::StringArray& args, juce::StringArray valueOptions, bool takesPlainArguments);
+Options parseOptions (const juce::StringArray& args, juce::StringArray valueOptions, bool takesPlainArguments,
+                      const juce::StringArray& switchOptions = {});
 
 // Parses the arguments, installs the simulation that --simulate asks for (for the command's
 // duration only), then runs the body. Bad arguments: a message and exit code 2.
 int runCommand (const juce::StringArray& args, Streams&, const juce::StringArray& valueOptions,
-                bool takesPlainArguments, const std::function<int (const Options&, Streams&)>& body);
+                bool takesPlainArguments, const std::function<int (const Options&, Streams&)>& body,
+                const juce::StringArray& switchOptions = {});
 
 // The store as the editor has it after start-up for one command; what it held before comes
 // back afterwards, so commands run in-process leave it as they found it.

@@ -111,20 +111,23 @@ int downloadNewestFirmware (int pid, const juce::File& target, Streams& s)
 
     TerminalProgress progress (pid, s.err);
     progress.setHeading ("Downloading");
-    const bool downloaded = qavlo::downloadFirmware (url, target, newest["sha256"].toString(),
-                                                     [&progress] (juce::int64 done, juce::int64 total)
-                                                     {
-                                                         if (total > 0)
-                                                             progress.setPartialProgress2 (0, (int) (done * 100 / total), 100);
-                                                     });
+    qavlo::DownloadOptions options;
+    options.expectedSha256 = newest["sha256"].toString();
+    options.progress = [&progress] (juce::int64 done, juce::int64 total)
+    {
+        if (total > 0)
+            progress.setPartialProgress2 (0, (int) (done * 100 / total), 100);
+    };
+    const bool downloaded = qavlo::downloadFirmwareWith (url, target, options);
     if (downloaded)
         progress.setPartialProgress2 (0, 1, 1);
     progress.finish();
     return downloaded ? 0 : fail (s, "Could not download firmware file");
 }
 
-int upgrade (const Options& o, Streams& s, bool online)
+int upgrade (const Options& o, Streams& s)
 {
+    const bool online = o.isSet ("--online");
     if (online && ! o.plain.isEmpty())
     {
         s.err << "velmo: upgrade takes a firmware file or --online, not both; try velmo --help" << std::endl;
@@ -229,11 +232,7 @@ Command makeUpgradeCommand()
              "upload new firmware to a unit (default: the first unit found); --online: the newest the server offers",
              [] (const juce::StringArray& args, Streams& streams)
              {
-                 auto rest = args;
-                 const bool online = rest.contains ("--online");
-                 rest.removeString ("--online");
-                 return runCommand (rest, streams, { "--port", "--pid" }, true,
-                                    [online] (const Options& o, Streams& s) { return upgrade (o, s, online); });
+                 return runCommand (args, streams, { "--port", "--pid" }, true, upgrade, { "--online" });
              } };
 }
 } // namespace cli

@@ -20,6 +20,23 @@ int entryPid (const juce::ValueTree& entry)
         return 0;
     return text.getIntValue();
 }
+// The list document as the server sends it; empty when no answer comes, or one larger than
+// any list. A server that stops sending ends the read after a few seconds.
+juce::MemoryBlock readListDocument (const juce::URL& url)
+{
+    const auto options = juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
+                             .withConnectionTimeoutMs (10000)
+                             .withNumRedirectsToFollow (5);
+    juce::MemoryBlock document;
+    if (auto in = url.createInputStream (options))
+    {
+        juce::MemoryOutputStream out (document, false);
+        out.writeFromInputStream (*in, (juce::int64) untrustedxml::maxBytes + 1);
+    }
+    if (document.getSize() > untrustedxml::maxBytes)
+        document.reset();
+    return document;
+}
 } // namespace
 
 juce::String firmwareServerAddress()
@@ -41,11 +58,10 @@ juce::URL firmwareImageUrl (const juce::ValueTree& entry)
     return juce::URL (firmwareServerAddress() + entry["fw"].toString());
 }
 
-std::unique_ptr<juce::XmlElement> parseFirmwareList (const juce::String& text)
+std::unique_ptr<juce::XmlElement> parseFirmwareList (const juce::MemoryBlock& document)
 {
     // The server's answer is read with the parser made for hostile text.
-    const auto utf8 = text.toUTF8();
-    return untrustedxml::parse (utf8.getAddress(), utf8.sizeInBytes() - 1);
+    return untrustedxml::parse (document.getData(), document.getSize());
 }
 
 int compareFirmwareVersions (const juce::String& a, const juce::String& b)
@@ -79,7 +95,7 @@ juce::Result Product::fetchAvailableFirmwares (int pid, juce::ValueTree& list)
     if (! Network::canConnectToWebsite (url))
         return juce::Result::fail ("The firmware server is currently unavailable.");
 
-    const auto xml = parseFirmwareList (url.readEntireTextStream());
+    const auto xml = parseFirmwareList (readListDocument (url));
     if (xml == nullptr)
         return juce::Result::fail ("Error connecting to server");
 

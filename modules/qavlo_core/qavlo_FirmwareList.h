@@ -16,9 +16,9 @@ juce::URL firmwareListUrl (int pid);
 // Where an entry's image lies: the server's root followed by the entry's "fw".
 juce::URL firmwareImageUrl (const juce::ValueTree& entry);
 
-// A list document from its text. Only the text is read: a document type declaration cannot
-// make the reader fetch another file or address. Null when the text is no XML document.
-std::unique_ptr<juce::XmlElement> parseFirmwareList (const juce::String& text);
+// A list document from its bytes. Only these bytes are read: a document type declaration
+// cannot make the reader fetch another file or address. Null when they are no XML document.
+std::unique_ptr<juce::XmlElement> parseFirmwareList (const juce::MemoryBlock& document);
 
 // Orders version texts as numbers part by part ("1.10" after "1.9"); missing parts count 0.
 // Negative, zero or positive as a is older than, equal to or newer than b.

@@ -99,6 +99,12 @@ TEST (FirmwareList, EachFailureHasItsText)
 
     // A list document the server does not have counts as the server being unavailable, as
     // does a server that is down.
+    // A list larger than any real one is not read.
+    const juce::String entry ("<firmware pid=\"103\" name=\"Tessel 5\" version=\"1.0\" fw=\"t5.bin\"/>\n");
+    server.addFile ("firmware.xml", "<firmwares>" + juce::String::repeatedString (entry, 1100 * 1000 / entry.length()) + "</firmwares>");
+    juce::ValueTree hugeList ("firmwares");
+    EXPECT_EQ (qavlo::Product::fetchAvailableFirmwares (103, hugeList).getErrorMessage(), "Error connecting to server");
+
     server.file ("firmware.xml").deleteFile();
     juce::ValueTree list ("firmwares");
     EXPECT_EQ (qavlo::Product::fetchAvailableFirmwares (103, list).getErrorMessage(), "The firmware server is currently unavailable.");
@@ -196,7 +202,7 @@ TEST (FirmwareDownload, ChecksTheDigestAndLeavesNoBadImage)
     }
 }
 
-TEST (FirmwareDownload, FailsForAMissingImageAndAServerThatIsDown)
+TEST (FirmwareDownload, FailsWithoutAWholeImage)
 {
     FirmwareServer server;
     ASSERT_TRUE (server.isRunning());
@@ -207,7 +213,18 @@ TEST (FirmwareDownload, FailsForAMissingImageAndAServerThatIsDown)
     EXPECT_FALSE (qavlo::downloadFirmware (juce::URL (server.address() + "images/none.bin"), target.getFile()));
     EXPECT_FALSE (target.getFile().exists());
 
-    server.addImage ("images/t4.bin", upgradetest::firmwareBytes (600, 1));
+    // Answers that are no whole image: cut short, stalled, or larger than any image can be.
+    server.addImage ("images/t4.bin", upgradetest::firmwareBytes (3000, 1));
+    qavlo::DownloadOptions options;
+    options.stallTimeoutMs = 300;
+    options.maxBytes = 2000;
+    for (auto path : { "truncated/t4.bin", "stall/t4.bin", "images/t4.bin" })
+    {
+        target.getFile().replaceWithText ("an older image");
+        EXPECT_FALSE (qavlo::downloadFirmwareWith (juce::URL (server.address() + path), target.getFile(), options)) << path;
+        EXPECT_FALSE (target.getFile().exists()) << path;
+    }
+
     server.stop();
     EXPECT_FALSE (qavlo::downloadFirmware (juce::URL (server.address() + "images/t4.bin"), target.getFile()));
     EXPECT_FALSE (target.getFile().exists());

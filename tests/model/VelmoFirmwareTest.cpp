@@ -79,7 +79,18 @@ TEST (VelmoUpgradeOnline, FlashesNothingWhenTheImageIsNotTheOneListed)
     EXPECT_TRUE (run.err.endsWith ("\nCould not download firmware file\n")) << run.err;
     EXPECT_EQ (run.out, "");
 
-    run = velmo ({ "upgrade", "fw.bin", "--online", "--simulate", "Tessel 4" });
-    EXPECT_EQ (run.code, 2);
-    EXPECT_EQ (run.err, "velmo: upgrade takes a firmware file or --online, not both; try velmo --help\n");
+    struct Case { juce::StringArray args; int code; juce::String err; };
+    const Case cases[] {
+        { { "upgrade", "fw.bin", "--online", "--simulate", "Tessel 4" }, 2,
+          "velmo: upgrade takes a firmware file or --online, not both; try velmo --help\n" },
+        { { "upgrade", "--online=yes", "--simulate", "Tessel 4" }, 2, "velmo: --online takes no value; try velmo --help\n" },
+        // After "--" it is a file's name.
+        { { "upgrade", "--simulate", "Tessel 4", "--", "--online" }, 1, "Firmware may not exist!\n" },
+    };
+    for (auto& c : cases)
+    {
+        run = velmo (c.args);
+        EXPECT_EQ (run.code, c.code) << c.args.joinIntoString (" ");
+        EXPECT_EQ (run.err, c.err) << c.args.joinIntoString (" ");
+    }
 }
