@@ -55,7 +55,9 @@ juce::URL firmwareListUrl (int pid)
 
 juce::URL firmwareImageUrl (const juce::ValueTree& entry)
 {
-    return juce::URL (firmwareServerAddress() + entry["fw"].toString());
+    // Without a path the address would be the server's root, whose page is no image.
+    const auto path = entry["fw"].toString();
+    return path.trim().isEmpty() ? juce::URL() : juce::URL (firmwareServerAddress() + path);
 }
 
 std::unique_ptr<juce::XmlElement> parseFirmwareList (const juce::MemoryBlock& document)

@@ -13,7 +13,8 @@ juce::String firmwareServerAddress();
 // The list document that offers firmware for pid.
 juce::URL firmwareListUrl (int pid);
 
-// Where an entry's image lies: the server's root followed by the entry's "fw".
+// Where an entry's image lies: the server's root followed by the entry's "fw"; an empty URL
+// for an entry without "fw".
 juce::URL firmwareImageUrl (const juce::ValueTree& entry);
 
 // A list document from its bytes. Only these bytes are read: a document type declaration

@@ -141,6 +141,8 @@ TEST (FirmwareList, AddressesComeFromTheServerRootAndTheEntrysPath)
     juce::ValueTree entry ("firmware");
     entry.setProperty ("fw", "images/t5x_107.bin", nullptr);
     EXPECT_EQ (qavlo::firmwareImageUrl (entry).toString (false), "http://127.0.0.1:9/fw/images/t5x_107.bin");
+    entry.setProperty ("fw", " ", nullptr);
+    EXPECT_TRUE (qavlo::firmwareImageUrl (entry).isEmpty());
 }
 
 TEST (FirmwareList, VersionsCompareAsNumbersPartByPart)

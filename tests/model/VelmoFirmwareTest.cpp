@@ -72,19 +72,24 @@ TEST (VelmoUpgradeOnline, FlashesNothingWhenTheImageIsNotTheOneListed)
     EXPECT_FALSE (run.err.contains ("Installing"));
     EXPECT_EQ (run.out, ""); // the simulated unit was never flashed
 
-    // A missing image is a failed download too; a file and --online together are refused.
-    server.addList ("firmware.xml", { { "102", "Tessel 4", "1.10", "gone.bin" } });
-    run = velmo ({ "upgrade", "--online", "--simulate", "Tessel 4" });
-    EXPECT_EQ (run.code, 1);
-    EXPECT_TRUE (run.err.endsWith ("\nCould not download firmware file\n")) << run.err;
-    EXPECT_EQ (run.out, "");
+    // A missing image is a failed download too, and so is an entry without a path: the
+    // server's root would answer with a page of its own.
+    for (auto path : { "gone.bin", "" })
+    {
+        server.addList ("firmware.xml", { { "102", "Tessel 4", "1.10", path } });
+        run = velmo ({ "upgrade", "--online", "--simulate", "Tessel 4" });
+        EXPECT_EQ (run.code, 1) << path;
+        EXPECT_TRUE (run.err.endsWith ("\nCould not download firmware file\n")) << run.err;
+        EXPECT_EQ (run.out, "") << path;
+    }
+
+    // A file and --online together are refused; after "--" it is a file's name.
 
     struct Case { juce::StringArray args; int code; juce::String err; };
     const Case cases[] {
         { { "upgrade", "fw.bin", "--online", "--simulate", "Tessel 4" }, 2,
           "velmo: upgrade takes a firmware file or --online, not both; try velmo --help\n" },
         { { "upgrade", "--online=yes", "--simulate", "Tessel 4" }, 2, "velmo: --online takes no value; try velmo --help\n" },
-        // After "--" it is a file's name.
         { { "upgrade", "--simulate", "Tessel 4", "--", "--online" }, 1, "Firmware may not exist!\n" },
     };
     for (auto& c : cases)
