@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <fstream>
 #include <vector>
 
 namespace bench
@@ -67,6 +68,16 @@ private:
     qavlo::PacingClock& inner;
 };
 
+// How long the calling thread has been ready to run while every core was busy with other
+// work: what a loaded machine adds to the pauses, beyond anything the pacing does.
+inline double readyWithoutCoreMs()
+{
+    std::ifstream stats ("/proc/thread-self/schedstat");
+    double runningNs = 0, waitingNs = 0;
+    stats >> runningNs >> waitingNs;
+    return waitingNs / 1e6;
+}
+
 // The two ways of pausing that the benchmarks compare.
 struct PacingMode
 {
@@ -99,9 +110,19 @@ inline void printGaps (const char* label, const Stats& gaps, double contractMs)
                  overMs, stalls, stalledMs);
 }
 
+// Time ready to run adds to the wall time one for one: without it, the ratio shows what the
+// pacing itself costs.
+inline void printReadyWithoutCore (double readyMs, double wallMs, double floorMs)
+{
+    std::printf ("  ready, no core free   : %.1f ms of the %.1f ms sent (the machine's other load); "
+                 "ratio without it %.3f\n",
+                 readyMs, wallMs, (wallMs - readyMs) / floorMs);
+}
+
 inline void printPacingCpu (const MeteredClock& clock)
 {
     std::printf ("  pacing CPU            : %.1f ms over %.1f ms of %ld waits, %.1f%% of a core\n", clock.cpuMs,
                  clock.waitedMs, clock.waits, clock.waitedMs > 0 ? 100.0 * clock.cpuMs / clock.waitedMs : 0.0);
+
 }
 } // namespace bench

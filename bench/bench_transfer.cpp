@@ -32,6 +32,7 @@ bool measure (const bench::PacingMode& mode, int runs, sim::SimulatedUnit& unit,
     qavlo::ScopedPacingClock metered (clock);
     auto& store = *Vantry::getInstance();
     bench::Stats total, afterMarker, paced, unpaced, call;
+    const double readyBefore = bench::readyWithoutCoreMs();
     for (int run = 0; run < runs; ++run)
     {
         const double start = juce::Time::getMillisecondCounterHiRes();
@@ -52,6 +53,10 @@ bool measure (const bench::PacingMode& mode, int runs, sim::SimulatedUnit& unit,
             }
         }
     }
+    const double readyMs = bench::readyWithoutCoreMs() - readyBefore;
+    double callsMs = 0;
+    for (auto ms : call.values)
+        callsMs += ms;
 
     std::printf ("  %s\n", mode.name);
     std::printf ("  header to end message : median %7.3f ms, max %7.3f ms (floor %.0f ms, ratio %.3f)\n",
@@ -62,6 +67,7 @@ bool measure (const bench::PacingMode& mode, int runs, sim::SimulatedUnit& unit,
     bench::printGaps ("gap after a pair", paced, 1.0);
     std::printf ("  gap inside a pair     : median %6.3f ms, max %6.3f ms\n", unpaced.median(), unpaced.longest());
     bench::printPacingCpu (clock);
+    bench::printReadyWithoutCore (readyMs, callsMs, runs * callFloorMs);
     return true;
 }
 } // namespace

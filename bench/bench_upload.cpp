@@ -70,9 +70,11 @@ int main (int argc, char* argv[])
             qavlo::MidiInputHandler handler (owner);
             handler.start (sim::UpgradableUnit::upgradePortName());
             handler.openProgram (image);
+            const double readyBefore = bench::readyWithoutCoreMs();
             const double start = juce::Time::getMillisecondCounterHiRes();
             const auto result = handler.sendProgram();
             const double elapsed = juce::Time::getMillisecondCounterHiRes() - start;
+            const double readyMs = bench::readyWithoutCoreMs() - readyBefore;
             handler.stop();
             unit->waitUntilSettled (5000);
             if (result.failed())
@@ -83,6 +85,7 @@ int main (int argc, char* argv[])
             }
             std::printf ("  run %d: %9.1f ms, pacing floor %.0f ms, ratio %.3f, %.2f ms per block\n", run + 1,
                          elapsed, floorMs, elapsed / floorMs, elapsed / blocks);
+            bench::printReadyWithoutCore (readyMs, elapsed, floorMs);
 
             // The pauses follow every second message of the upload, counted from its first.
             const auto received = unit->getUpgradeModeMessages();
