@@ -1,4 +1,7 @@
 #include "Dialogs.h"
+#include "FixedSizeWindow.h"
+
+#include <optional>
 
 namespace
 {
@@ -57,11 +60,23 @@ public:
 
     int runModal (juce::DialogWindow::LaunchOptions& options) override
     {
-        return options.runModal();
+        // The content keeps the size it asked for: JUCE sizes the window for its own title
+        // bar first and keeps that size when the native one replaces it.
+        const auto contentSize = options.content != nullptr ? options.content->getBounds() : juce::Rectangle<int>();
+        std::unique_ptr<juce::DialogWindow> window (options.create());
+        if (! contentSize.isEmpty())
+        {
+            window->setContentComponentSize (contentSize.getWidth(), contentSize.getHeight());
+            window->centreAroundComponent (options.componentToCentreAround, window->getWidth(), window->getHeight());
+        }
+        return runModal (*window);
     }
 
     int runModal (juce::DialogWindow& window) override
     {
+        std::optional<FixedSizeWindow> fixed;
+        if (! window.isResizable())
+            fixed.emplace (window);
         return window.runModalLoop();
     }
 };

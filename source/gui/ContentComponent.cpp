@@ -1,5 +1,5 @@
 #include "ContentComponent.h"
-#include "AboutComponent.h"
+#include "AboutBoxes.h"
 #include "BinaryData.h"
 #include "DeviceSelectComponent.h"
 #include "DeviceSelectHelper.h"
@@ -206,14 +206,7 @@ bool ContentComponent::keyPressed (const juce::KeyPress& key)
 
 void ContentComponent::showAboutDlg() const
 {
-    juce::DialogWindow::LaunchOptions options;
-    options.content.setOwned (new AboutComponent());
-    options.dialogTitle = "About This Velmo";
-    options.escapeKeyTriggersCloseButton = true;
-    options.useNativeTitleBar = false;
-    options.resizable = false;
-    options.useBottomRightCornerResizer = false;
-    options.launchAsync();
+    aboutBoxes.open();
 }
 
 // ---- Selection, model and mode ----
@@ -340,8 +333,10 @@ void ContentComponent::sendData()
     store().setCurrentOutputDevice (g_lastSelectedDevice);
 
     const auto result = store().sendCurrentMapping();
-    dialogs().showMessageAsync (juce::MessageBoxIconType::WarningIcon, "Send Mapping",
-                                result.failed() ? result.getErrorMessage() : juce::String ("Done!"));
+    if (result.failed())
+        dialogs().showMessageAsync (juce::MessageBoxIconType::WarningIcon, "Send Mapping", result.getErrorMessage());
+    else
+        dialogs().showMessageAsync (juce::MessageBoxIconType::InfoIcon, "Send Mapping", "Done!");
 }
 
 void ContentComponent::loadFile()
@@ -351,7 +346,8 @@ void ContentComponent::loadFile()
         return;
 
     // A failed load leaves the store as it was, so there is nothing to refresh.
-    const auto result = store().openFile (file);
+    juce::String unknownMode;
+    const auto result = store().openFile (file, &unknownMode);
     if (result.failed())
     {
         dialogs().showMessageAsync (juce::MessageBoxIconType::WarningIcon, "Load Mapping", result.getErrorMessage());
@@ -361,6 +357,11 @@ void ContentComponent::loadFile()
     modeSelector.setSelectedItemIndex (store().getCurrentMap().getCtMode().getType(), juce::dontSendNotification);
     showModelOf (store().getPID());
     stabilizeControls();
+
+    if (unknownMode.isNotEmpty())
+        dialogs().showMessageAsync (juce::MessageBoxIconType::InfoIcon, "Load Mapping",
+                                    "This file names no known control mode (\"" + unknownMode + "\"); it was loaded as "
+                                        + store().getCurrentCtMode().getName() + ".");
 }
 
 void ContentComponent::saveFile()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MixerSection.h"
+#include "AboutBoxes.h"
 #include "AttributeSelectors.h"
 #include "CtModeComboBox.h"
 #include "HoverTooltips.h"
@@ -58,6 +59,7 @@ public:
     AttributeSelectors& getAttributeSelectors() { return attributes; }
     CommandButton* getCommandButton (const juce::String& text);
     bool isAboutBubbleShown() const { return hoverOverMakerLogo; }
+    int getNumAboutBoxes() const { return aboutBoxes.getNumOpen(); }
 
 private:
     void showModelOf (int pid);
@@ -88,6 +90,8 @@ private:
 
     MixerSection surface;
     bool hoverOverMakerLogo = false;
+    // Opening one is not a change of the editor, hence mutable.
+    mutable AboutBoxes aboutBoxes;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ContentComponent)
 };

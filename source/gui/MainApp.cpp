@@ -78,8 +78,10 @@ MainApp::MainWindow::MainWindow (const juce::String& title)
     setUsingNativeTitleBar (true);
     setContentOwned (new ContentComponent(), true);
     centreWithSize (getWidth(), getHeight());
-    setVisible (true);
     setResizable (false, false);
+    // Before the window is shown: window managers read its size limits when they take it on.
+    fixedSize = std::make_unique<FixedSizeWindow> (*this);
+    setVisible (true);
     reportFirstPaint = utf8text::environmentVariable ("VELMO_REPORT_FIRST_PAINT").isNotEmpty();
 }
 

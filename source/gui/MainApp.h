@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CtMap.h"
+#include "FixedSizeWindow.h"
 #include "SingleInstanceLink.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -42,6 +43,7 @@ public:
     private:
         MenuBar menuBar;
         bool reportFirstPaint = false;
+        std::unique_ptr<FixedSizeWindow> fixedSize;
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
     };
 

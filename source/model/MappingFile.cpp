@@ -122,8 +122,11 @@ juce::Result Vantry::saveCurrentMapping (const juce::File& file)
     return juce::Result::ok();
 }
 
-juce::Result Vantry::openFile (const juce::File& file)
+juce::Result Vantry::openFile (const juce::File& file, juce::String* unknownMode)
 {
+    if (unknownMode != nullptr)
+        unknownMode->clear();
+
     // A FIFO would block the read, a device might never end; neither is a map.
     if (! filekinds::isRegularFile (file))
         return juce::Result::fail (loadFailure);
@@ -147,7 +150,10 @@ juce::Result Vantry::openFile (const juce::File& file)
 
     // Text that only resembles a slug (blanks around it, or no known name, which loads as
     // Cubase) gets the slug of the mode it loads as, so that mode keeps a map the store finds.
-    if (loaded.getProperty (Tags::mode) != juce::var (mode.getSlug()))
+    const auto modeText = loaded.getProperty (Tags::mode).toString();
+    if (modeText.trim() != mode.getSlug() && unknownMode != nullptr)
+        *unknownMode = modeText.trim();
+    if (modeText != mode.getSlug())
         loaded.setProperty (Tags::mode, mode.getSlug(), nullptr);
 
     auto& modes = impl->modes;

@@ -24,7 +24,9 @@ public:
     void setCurrentOutputDevice (const juce::String& name);
     void restoreSettings();
 
-    juce::Result openFile (const juce::File& file);
+    // unknownMode, if given, receives the file's mode text when it names no known mode and the
+    // file was loaded as Cubase; it is emptied otherwise.
+    juce::Result openFile (const juce::File& file, juce::String* unknownMode = nullptr);
     juce::Result saveCurrentMapping (const juce::File& file);
     juce::Result sendCurrentMapping();
 

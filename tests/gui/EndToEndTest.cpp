@@ -67,6 +67,7 @@ TEST_F (EditorWithKeyboard, UserDefinedEditThroughTheSelectorsReachesTheKeyboard
     ASSERT_NE (dialogs->last(), nullptr);
     EXPECT_EQ (dialogs->last()->title, "Send Mapping");
     EXPECT_EQ (dialogs->last()->text, "Done!");
+    EXPECT_EQ (dialogs->last()->icon, juce::MessageBoxIconType::InfoIcon); // a failure keeps the warning icon
 
     ASSERT_TRUE (unit->waitForTransfers (1, 10000));
     const auto transfer = unit->getLastTransfer();

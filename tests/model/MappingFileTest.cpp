@@ -283,13 +283,17 @@ TEST_F (Files, ModeTextThatOnlyResemblesASlugGetsTheSlug)
     {
         const char* modeText;
         int loadsAs;
+        const char* unknownMode; // what the store reports as naming no known mode
     };
-    for (auto c : { Case { "  Logic ", CtMode::logic }, Case { "Pro Tools\t", CtMode::proTools },
-                    Case { "Cubase 12", CtMode::cubase }, Case { "logic", CtMode::cubase } })
+    for (auto c : { Case { "  Logic ", CtMode::logic, "" }, Case { "Pro Tools\t", CtMode::proTools, "" },
+                    Case { "Cubase", CtMode::cubase, "" }, Case { "Cubase 12", CtMode::cubase, "Cubase 12" },
+                    Case { " Reaper ", CtMode::cubase, "Reaper" }, Case { "logic", CtMode::cubase, "logic" } })
     {
         SCOPED_TRACE (c.modeText);
         store.setCtMode (CtMode (CtMode::nuendo));
-        ASSERT_TRUE (store.openFile (mapFile ("", juce::String ("mode=\"") + c.modeText + "\"")).wasOk());
+        juce::String unknownMode = "left over";
+        ASSERT_TRUE (store.openFile (mapFile ("", juce::String ("mode=\"") + c.modeText + "\""), &unknownMode).wasOk());
+        EXPECT_EQ (unknownMode, c.unknownMode);
 
         const auto slug = CtMode::slugForType (c.loadsAs);
         auto& impl = store.getImpl();

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// Holds a top-level window at the size it has when this is made, in a way window managers
+// understand: equal minimum and maximum size hints, so none offers to maximise or resize it.
+// JUCE states such hints for a window that is not resizable but overwrites them whenever it
+// places the window, some of those times without telling the component; so the hints are
+// checked while the window shows and written again when they are gone. A size forced from
+// outside all the same is put back, so the layout inside never shifts.
+class FixedSizeWindow : private juce::ComponentListener, private juce::Timer
+{
+public:
+    explicit FixedSizeWindow (juce::Component& window);
+    ~FixedSizeWindow() override;
+
+    // The minimum and maximum size the window system holds for a window; empty when it holds
+    // none, or there is no window system to ask.
+    struct SizeHints
+    {
+        juce::Rectangle<int> minimum, maximum;
+    };
+    static SizeHints readSizeHints (juce::Component& window);
+
+private:
+    void componentMovedOrResized (juce::Component&, bool wasMoved, bool wasResized) override;
+    void componentVisibilityChanged (juce::Component&) override;
+    void timerCallback() override;
+    void holdSize();
+
+    juce::Component::SafePointer<juce::Component> window;
+    int width, height;
+
+    JUCE_DECLARE_NON_COPYABLE (FixedSizeWindow)
+};

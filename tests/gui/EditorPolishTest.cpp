@@ -1,0 +1,181 @@
+#include "ContentComponent.h"
+#include "DeviceSelectComponent.h"
+#include "DeviceSelectHelper.h"
+#include "EditorTestSupport.h"
+#include "FixedSizeWindow.h"
+#include "MainApp.h"
+#include "ScriptedDialogs.h"
+#include "StoreSnapshot.h"
+
+#include <gtest/gtest.h>
+
+// What a new user noticed first: the load note, the About boxes, fixed-size windows.
+namespace
+{
+bool hasDisplay() { return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty(); }
+
+struct Polish : ::testing::Test
+{
+    StoreSnapshot saved;
+    juce::String savedDevice = g_lastSelectedDevice;
+    std::unique_ptr<ContentComponent> editor;
+
+    void SetUp() override
+    {
+        resetStoreToStartState();
+        g_lastSelectedDevice = {};
+    }
+
+    void TearDown() override
+    {
+        editor.reset();
+        closeAllDialogs();
+        saved.restore();
+        g_lastSelectedDevice = savedDevice;
+    }
+};
+
+// Pumps the message loop until the condition holds; gives up after a generous while.
+template <typename Condition>
+bool pumpUntil (Condition condition)
+{
+    for (int i = 0; i < 300 && ! condition(); ++i)
+        pump (10);
+    return condition();
+}
+
+juce::Rectangle<int> sizeOf (const juce::Component& c) { return { c.getWidth(), c.getHeight() }; }
+} // namespace
+
+TEST_F (Polish, LoadingAFileOfNoKnownModeSaysItWasLoadedAsCubase)
+{
+    ScopedScriptedDialogs dialogs;
+    editor = std::make_unique<ContentComponent>();
+    juce::TemporaryFile file (".velmo");
+    auto load = [&] (const juce::String& modeText)
+    {
+        EXPECT_TRUE (file.getFile().replaceWithText ("<map mode=\"" + modeText + "\"><controls/></map>"));
+        dialogs->shown.clear();
+        dialogs->filesToOpen.push_back (file.getFile());
+        click (*editor->getCommandButton ("Load File"));
+    };
+
+    load ("Reaper");
+    ASSERT_EQ (dialogs->shown.size(), 2u); // the file dialog, then the note
+    EXPECT_EQ (dialogs->last()->kind, "async");
+    EXPECT_EQ (dialogs->last()->icon, juce::MessageBoxIconType::InfoIcon);
+    EXPECT_EQ (dialogs->last()->title, "Load Mapping");
+    EXPECT_EQ (dialogs->last()->text, "This file names no known control mode (\"Reaper\"); it was loaded as Cubase (MCP).");
+    EXPECT_EQ (editor->getModeSelector().getSelectedId(), CtMode::cubase + 1);
+
+    for (auto known : { "Logic", " Logic ", "Cubase" })
+    {
+        load (known);
+        EXPECT_EQ (dialogs->shown.size(), 1u) << known; // the file dialog only
+    }
+}
+
+TEST_F (Polish, AboutBoxesLeaveTheEditorUsableAndGoWhenClosedOrAtQuit)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    editor = std::make_unique<ContentComponent>();
+
+    editor->keyPressed (juce::KeyPress (juce::KeyPress::F1Key));
+    editor->keyPressed (juce::KeyPress (juce::KeyPress::F1Key));
+    pump();
+    auto open = aboutDialogs();
+    ASSERT_EQ (open.size(), 2);
+    EXPECT_EQ (editor->getNumAboutBoxes(), 2);
+
+    // Nothing is modal: the editor takes clicks and choices while the boxes are open.
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+    for (auto* box : open)
+        EXPECT_FALSE (box->isCurrentlyModal());
+    click (*editor->getSurface().getView (31));
+    EXPECT_EQ (editor->findSelectedControl(), editor->getSurface().getView (31));
+    EXPECT_FALSE (editor->isCurrentlyBlockedByAnotherModalComponent());
+
+    // A closed box is deleted, not just hidden.
+    juce::Component::SafePointer<juce::DialogWindow> closed (open[0]);
+    open[0]->closeButtonPressed();
+    EXPECT_TRUE (pumpUntil ([&] { return closed == nullptr; }));
+    EXPECT_EQ (editor->getNumAboutBoxes(), 1);
+
+    // The one still open goes with the editor.
+    juce::Component::SafePointer<juce::DialogWindow> stillOpen (open[1]);
+    editor.reset();
+    EXPECT_EQ (stillOpen, nullptr);
+    EXPECT_EQ (aboutDialogs().size(), 0);
+}
+
+// Equal minimum and maximum size hints: no window manager offers to resize or maximise.
+TEST_F (Polish, MainWindowAndAboutBoxAreFixedSizeForTheWindowManagerAndAgainstForcedResizes)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+
+    MainApp::MainWindow window ("Tessel Velmo V1.18");
+    auto& content = *dynamic_cast<ContentComponent*> (window.getContentComponent());
+    const juce::Rectangle<int> editorSize (ContentComponent::editorWidth, ContentComponent::editorHeight);
+    ASSERT_EQ (sizeOf (window), editorSize);
+    const auto sendButtonBefore = content.getCommandButton ("Send Data")->getBounds();
+
+    // Hints that JUCE overwrites when it places the window come back.
+    pump (400);
+    auto hints = FixedSizeWindow::readSizeHints (window);
+    EXPECT_EQ (hints.minimum, editorSize);
+    EXPECT_EQ (hints.maximum, editorSize);
+
+    // A size set from outside, as a window manager that ignores the hints would set it.
+    window.getPeer()->setBounds (window.getScreenBounds().withSize (1200, 800), false);
+    pump (100);
+    EXPECT_EQ (sizeOf (window), editorSize);
+    EXPECT_EQ (sizeOf (content), editorSize);
+    EXPECT_EQ (content.getCommandButton ("Send Data")->getBounds(), sendButtonBefore);
+    EXPECT_TRUE (pumpUntil ([&] { return FixedSizeWindow::readSizeHints (window).maximum == editorSize; }));
+
+    content.showAboutDlg();
+    pump();
+    ASSERT_EQ (aboutDialogs().size(), 1);
+    auto* about = aboutDialogs()[0];
+    EXPECT_TRUE (pumpUntil ([&] { return FixedSizeWindow::readSizeHints (*about).maximum == sizeOf (*about); }));
+    EXPECT_EQ (FixedSizeWindow::readSizeHints (*about).minimum, sizeOf (*about));
+}
+
+// The chooser's content is its own 300 x 200, with the native title bar outside it.
+TEST_F (Polish, DeviceChooserShowsItsContentAtItsOwnSizeInAFixedSizeWindow)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    setDialogs (nullptr);
+    editor = std::make_unique<ContentComponent>();
+
+    juce::Rectangle<int> contentSize, windowSize, listBounds;
+    FixedSizeWindow::SizeHints hints;
+    bool answered = false;
+    std::function<void()> look = [&]
+    {
+        auto* chooser = findTopLevel<juce::DialogWindow>();
+        auto* content = chooser != nullptr ? dynamic_cast<DeviceSelectComponent*> (chooser->getContentComponent()) : nullptr;
+        if (content == nullptr)
+            return juce::Timer::callAfterDelay (50, look);
+        pumpUntil ([&] { return FixedSizeWindow::readSizeHints (*chooser).maximum == sizeOf (*chooser); });
+        contentSize = sizeOf (*content);
+        windowSize = sizeOf (*chooser);
+        listBounds = content->getDeviceList().getBounds();
+        hints = FixedSizeWindow::readSizeHints (*chooser);
+        answered = true;
+        chooser->closeButtonPressed();
+    };
+    juce::Timer::callAfterDelay (50, look);
+    click (*editor->getCommandButton ("Connect"));
+
+    ASSERT_TRUE (answered);
+    EXPECT_TRUE (findTopLevel<juce::DialogWindow>() == nullptr);
+    EXPECT_EQ (contentSize, juce::Rectangle<int> (300, 200));
+    EXPECT_EQ (windowSize, juce::Rectangle<int> (300, 200)); // the native title bar is the system's
+    EXPECT_EQ (listBounds, juce::Rectangle<int> (8, 76, 284, 24));
+    EXPECT_EQ (hints.minimum, windowSize);
+    EXPECT_EQ (hints.maximum, windowSize);
+}
