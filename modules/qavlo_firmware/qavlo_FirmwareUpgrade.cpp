@@ -51,4 +51,14 @@ void FirmwareUpgradeWindow::focusGained (FocusChangeType)
     if (auto* wizard = getWizard())
         wizard->grabKeyboardFocus();
 }
+
+bool FirmwareUpgradeWindow::keyPressed (const juce::KeyPress& key)
+{
+    // A key from inside the wizard has passed through it already on its way up.
+    auto* wizard = getWizard();
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (wizard != nullptr && (focused == nullptr || ! (focused == wizard || wizard->isParentOf (focused))))
+        wizard->keyPressed (key);
+    return juce::DialogWindow::keyPressed (key);
+}
 } // namespace qavlo

@@ -18,8 +18,10 @@ public:
 };
 
 // The wizard's window: Escape does not close it (Escape stops the wizard's waits), the
-// window's close button goes to the wizard, which refuses while it works, and the keyboard
-// focus goes to the wizard as soon as the window has it, so the shortcut keys work at once.
+// window's close button goes to the wizard, which refuses while it works, and the shortcut
+// keys reach the wizard at once and after every dialog it showed: the keyboard focus goes to
+// the wizard as soon as the window has it, and a key that finds no focus inside the wizard is
+// handed to it.
 class FirmwareUpgradeWindow final : public juce::DialogWindow
 {
 public:
@@ -31,5 +33,6 @@ public:
     void closeButtonPressed() override { setVisible (false); }
     void userTriedToCloseWindow() override;
     void focusGained (FocusChangeType) override;
+    bool keyPressed (const juce::KeyPress&) override;
 };
 } // namespace qavlo

@@ -4,6 +4,8 @@
 #include "Dialogs.h"
 #include "qavlo_DeviceHelpers.h"
 #include "qavlo_DeviceSelectComponent.h"
+#include "qavlo_FirmwareDownload.h"
+#include "qavlo_FirmwareSelectComponent.h"
 #include "qavlo_UpgradeFlags.h"
 #include "qavlo_UpgradeMode.h"
 #include "qavlo_Wildcard.h"
@@ -259,9 +261,43 @@ void FirmwareUpgradeComponent::doStep4()
 
 bool FirmwareUpgradeComponent::getFirmwareFromServer (bool& useLocalFile)
 {
-    // No server list in this build: a list without entries turns to a local file.
     firmwareList = juce::ValueTree ("firmwares");
-    useLocalFile = true;
+    const auto fetched = Product::fetchAvailableFirmwares (product, firmwareList);
+    if (firmwareList.getNumChildren() == 0)
+    {
+        // Nothing offered (the server could not be reached, say): the user picks a file.
+        useLocalFile = true;
+        return true;
+    }
+    if (fetched.failed())
+    {
+        dialogs().showMessageAsync (juce::MessageBoxIconType::NoIcon, "Firmware Upgrade", fetched.getErrorMessage());
+        return false;
+    }
+
+    FirmwareSelectComponent chooser (firmwareList);
+    if (runChooser (chooser, "Firmware Version") != 1)
+        return false;
+
+    // The download goes to a temporary file, gone when the step ends; the image stays loaded.
+    const juce::TemporaryFile download;
+    firmwareFile = download.getFile();
+    const auto url = chooser.getDownloadUrl();
+    protectUI (true);
+    const bool downloaded = downloadFirmware (url, firmwareFile, chooser.getSelectedSha256());
+    protectUI (false);
+    updateProgress (2);
+
+    if (! downloaded)
+    {
+        // Automatic mode stops here: an upload now would send an image the user did not choose.
+        dialogs().showMessage (juce::MessageBoxIconType::WarningIcon, "Firmware Download", "Could not download firmware file");
+        return false;
+    }
+    handler->openProgram (firmwareFile);
+    updateProgress (3);
+    enableStepButton (0, false);
+    enableStepButton (1, false);
     return true;
 }
 

@@ -1,3 +1,4 @@
+#include "../FirmwareServerFixture.h"
 #include "ContentComponent.h"
 #include "DeviceSelectHelper.h"
 #include "Screenshots.h"
@@ -29,7 +30,9 @@ public:
 
     void timerCallback() override
     {
-        if (next < steps.size() && steps[next].second())
+        if (gaveUp)
+            giveUp();   // again: the unwinding steps may open more dialogs
+        else if (next < steps.size() && steps[next].second())
             ++next;
         if (next == steps.size())
             stopTimer();
@@ -43,7 +46,7 @@ public:
 private:
     void giveUp()
     {
-        stopTimer();
+        gaveUp = true;
         qavlo::bAuto = false;
         qavlo::bEsc = true;
         juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
@@ -52,6 +55,7 @@ private:
     std::vector<std::pair<juce::String, std::function<bool()>>> steps;
     size_t next = 0;
     juce::uint32 deadline = 0;
+    bool gaveUp = false;
 };
 
 juce::AlertWindow* modalAlertTitled (const juce::String& title)
@@ -118,11 +122,15 @@ struct WizardFromTheEditor : ::testing::Test
     // The last: automatic mode off, and the window's close button.
     void closeTheWizard()
     {
-        person.then ("closing", [this]
+        person.then ("automatic mode off", [this]
         {
             typeKey (*window, juce::KeyPress ('a'));
+            return ! qavlo::bAuto;
+        });
+        person.then ("closing", [this]
+        {
             window->getPeer()->handleUserClosingWindow();
-            return true;
+            return ! window->isVisible();
         });
     }
 };
@@ -155,4 +163,53 @@ TEST_F (WizardFromTheEditor, OpensOverTheEditorAndTakesKeysAtOnce)
     EXPECT_TRUE (autoAfterKeyA);
     EXPECT_FALSE (qavlo::bAuto);
     EXPECT_EQ (findTopLevel<qavlo::FirmwareUpgradeWindow>(), nullptr);
+}
+
+// The whole path: "Firmware Upgrade" on a Tessel 4, key A and Connect; the automatic run takes
+// the list from the firmware server and flashes the first image it offers.
+TEST_F (WizardFromTheEditor, AutomaticRunFlashesTheServersFirstImage)
+{
+    firmwaretest::FirmwareServer server;
+    ASSERT_TRUE (server.isRunning());
+    const auto newest = upgradetest::FirmwareFile (3000).bytes;
+    const auto older = upgradetest::FirmwareFile (2000).bytes;
+    server.addImage ("images/t4_110.bin", newest);
+    server.addImage ("images/t4_107.bin", older);
+    server.addList ("firmware.xml", { { "102", "Tessel 4", "1.10", "images/t4_110.bin" },
+                                      { "102", "Tessel 4", "1.07", "images/t4_107.bin" } });
+
+    ContentComponent editor;
+    auto* unit = dynamic_cast<sim::UpgradableUnit*> (sim::installedUnit());
+    ASSERT_NE (unit, nullptr);
+    // A unit takes a moment to write each block; meanwhile the window gets painted.
+    sim::UpgradeFaults writingTakesTime;
+    writingTakesTime.answerDelayMs = 40;
+    unit->setUpgradeFaults (writingTakesTime);
+    auto wizard = [this] { return window->getWizard(); };
+
+    openTheWizard();
+    person.then ("key A, then Connect", [&]
+    {
+        typeKey (*window, juce::KeyPress ('A'));
+        wizard()->getStepButton (0).triggerClick();
+        return true;
+    });
+    person.then ("the upload", [&]
+    {
+        return wizard()->getHeadingLabel().getText() == "Installing..." && writeSnapshot (*window, "wizard-upload.png");
+    });
+    person.then ("the success", [&] { return wizard()->getCurrentStep() == 4 && writeSnapshot (*window, "wizard-end.png"); });
+    person.then ("the end of the run", [&]
+    {
+        return wizard()->getCurrentStep() == -1 && wizard()->getSelectedPort().isEmpty();
+    });
+    closeTheWizard();
+    person.start (60000);
+
+    click (*editor.getCommandButton ("Firmware Upgrade"));
+
+    EXPECT_TRUE (person.finished()) << "stuck at " << person.stuckAt();
+    EXPECT_EQ (unit->getFlashCount(), 1);
+    ASSERT_TRUE (unit->waitUntilSettled (5000));
+    EXPECT_TRUE (juce::String (unitReport.str()).contains (upgradetest::flashedLineFor (newest)));
 }

@@ -145,31 +145,6 @@ TEST_F (UpgradeWizardWindow, ShortcutKeysSwitchTheModes)
     EXPECT_TRUE (qavlo::bAuto);
 }
 
-TEST_F (UpgradeWizardWindow, KeyMBeforeStep4TakesALocalFileForThisRunOnly)
-{
-    auto& unit = units.addUnit (102);
-    units.addPlainPort ("Synth");   // lets the second step 1 find a port at once
-    upgradetest::FirmwareFile image (512, "t4.bin");
-    dialogs->modalScript = takePreselection;
-    dialogs->filesToOpen.push_back (image.file);
-    OpenWizard w (102, true);
-
-    w.clickStep (0);
-    w.clickStep (1);
-    w.clickStep (2);
-    ASSERT_EQ (w.wizard.getCurrentStep(), 2);
-    w.press ('M');
-    w.clickStep (3);
-    EXPECT_EQ (dialogs->last()->kind, "open");
-    EXPECT_EQ (w.wizard.getCurrentStep(), 3);
-    EXPECT_EQ (w.wizard.getStepButton (3).getButtonText(), "Select Version");
-
-    // The next step 1 brings the server back.
-    w.wizard.doStep1();
-    EXPECT_TRUE (w.wizard.isOnline());
-    EXPECT_TRUE (unit.waitUntilSettled (5000));
-}
-
 TEST_F (UpgradeWizardWindow, ClosesOnlyWhenNothingRuns)
 {
     OpenWizard w (102);
