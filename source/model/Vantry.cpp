@@ -74,9 +74,19 @@ Vantry::Vantry() : impl (std::make_unique<Impl>()) {}
 
 Vantry::~Vantry()
 {
-    impl->saveSettings();
+    if (impl->writesSettingsWhenDeleted)
+        impl->saveSettings();
     impl.reset(); // closing the property files writes them
     clearSingletonInstance();
+}
+
+void Vantry::discardInstance()
+{
+    if (auto* store = getInstanceWithoutCreating())
+    {
+        store->impl->writesSettingsWhenDeleted = false;
+        deleteInstance();
+    }
 }
 
 CtMap Vantry::getCurrentMap() const { return CtMap (impl->currentMap); }

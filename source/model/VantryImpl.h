@@ -32,6 +32,7 @@ public:
     static void sendMidiBuffer (midiports::Output& out, const juce::MidiBuffer& buffer);
 
     Settings settings;
+    bool writesSettingsWhenDeleted = true;
     juce::String outputDevice;
     int productId = 101;
     juce::ValueTree modes { Tags::modes };

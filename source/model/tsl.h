@@ -15,6 +15,10 @@ public:
 
     JUCE_DECLARE_SINGLETON (Vantry, true)
 
+    // Deletes the store, if there is one, without writing the settings file: for the
+    // command-line tool, which shares the store but not the editor's settings.
+    static void discardInstance();
+
     CtMap getCurrentMap() const;
     CtMode getCurrentCtMode() const;
     void setCtMode (CtMode mode);

@@ -144,15 +144,20 @@ TEST_F (DeviceChooser, ConnectEndsTheModalRunAndIsRememberedForTheNextChooser)
             chooser.getDeviceList().setSelectedItemIndex (1); // as the user would, with notification
             chooser.getConnectButton().triggerClick();
         });
-        // Should the click never arrive, end the run rather than hang the suite.
-        auto ran = std::make_shared<bool> (false);
-        juce::Timer::callAfterDelay (20000, [ran] {
-            if (! *ran)
+        // Should the click never arrive, end the run rather than hang the suite. The guard is
+        // the test's own, so that it is gone with the test and not left pending.
+        struct Guard : juce::Timer
+        {
+            Guard() { startTimer (20000); }
+            ~Guard() override { stopTimer(); }
+            void timerCallback() override
+            {
+                stopTimer();
                 if (auto* modal = juce::Component::getCurrentlyModalComponent())
                     modal->exitModalState (-99);
-        });
+            }
+        } guard;
         EXPECT_EQ (options.runModal(), 1);
-        *ran = true;
         EXPECT_EQ (chooser.getLastSelectedDevice(), "Tes Sel 4");
         EXPECT_EQ (g_lastSelectedDevice, "Tes Sel 4");
     }

@@ -36,7 +36,7 @@ TEST (FactoryTables, WorkstationTablesAreTheCubaseTableWithTheirDifferences)
         reason.push_back (d);
     expectTableIs (rs, reason, "Reason");
 
-    CtMap fresh (CtMode (CtMode::nuendo));
+    CtMap fresh { CtMode (CtMode::nuendo) };
     expectTableIs (nd, {}, "Nuendo");
     expectTableIs (cb, {}, "Cubase");
     expectTableIs (ud, {}, "User Defined");
@@ -53,7 +53,7 @@ TEST (FactoryTables, ModeToTableLookup)
 
 TEST (FactoryTables, DefaultsAfterMackieReset)
 {
-    CtMap fresh (CtMode (CtMode::cubase));
+    CtMap fresh { CtMode (CtMode::cubase) };
     EXPECT_EQ (Defa::getChan (1, 31), 1);
     EXPECT_EQ (Defa::getChan (1, 33), 1);
     EXPECT_EQ (Defa::getMsgType (1, 34), 14);
@@ -98,27 +98,27 @@ TEST (FactoryTables, FactoryValuesPerMode)
 // The record holds the level sent; the map and the option selector only know 0 and 1.
 TEST (FactoryTables, SustainPolarityIsZeroOrOneWhateverTheRecordHolds)
 {
-    CtMap fresh (CtMode (CtMode::cubase));
+    CtMap fresh { CtMode (CtMode::cubase) };
     for (int level : { 0, 1, 64, 127, 255 })
     {
         suExPiMo[0][3] = (juce::uint8) level;
         EXPECT_EQ (Defa::getSusValue (5, 32), level != 0 ? 1 : 0) << level;
         EXPECT_EQ (Defa::getSusValue (5, 33), 0);
     }
-    CtMap again (CtMode (CtMode::cubase));
+    CtMap again { CtMode (CtMode::cubase) };
 }
 
 TEST (FactoryTables, UserDefinedEditsStayInUdUntilTheNextMackieReset)
 {
-    CtMap fresh (CtMode (CtMode::userDefined));
+    CtMap fresh { CtMode (CtMode::userDefined) };
     ud[3][2] = 12;
     EXPECT_EQ ((int) nd[3][2], 93);
     EXPECT_EQ ((int) cb[3][2], 93);
     EXPECT_EQ (Defa::factoryValue (6, 3), 12);
 
-    CtMap proTools (CtMode (CtMode::proTools)); // a HUI reset leaves the working set alone
+    CtMap proTools { CtMode (CtMode::proTools) }; // a HUI reset leaves the working set alone
     EXPECT_EQ ((int) ud[3][2], 12);
 
-    CtMap logic (CtMode (CtMode::logic));
+    CtMap logic { CtMode (CtMode::logic) };
     EXPECT_EQ (ud, cb0);
 }
