@@ -95,6 +95,12 @@ private:
     void setWindowTitle (const juce::String& title);
     void createHandlerIfNone();
     void enableStepButton (int index, bool enabled) { stepButtons[(size_t) index].setEnabled (enabled); }
+    // Steps 3 to 5 lock Connect and Erase while they run.
+    void disableConnectAndErase()
+    {
+        enableStepButton (0, false);
+        enableStepButton (1, false);
+    }
     // Shows a port or firmware chooser as a modal dialog over the wizard; its result.
     int runChooser (juce::Component& chooser, const juce::String& title);
     // Step 1's answer to a port of a unit already in upgrade mode.
@@ -103,6 +109,8 @@ private:
     // Step 4's two sources. Both return false when automatic mode must stop after the step.
     bool getFirmwareFromServer (bool& useLocalFile);
     bool getFirmwareFromFile();
+    // Loads the image into the upload handler: Upgrade is next.
+    void loadFirmware (const juce::File&);
 
     // ---- State ----
     bool online, savedOnline;

@@ -185,8 +185,7 @@ void FirmwareUpgradeComponent::doStep2()
 void FirmwareUpgradeComponent::doStep3()
 {
     updateProgress (1);
-    enableStepButton (0, false);
-    enableStepButton (1, false);
+    disableConnectAndErase();
     protectUI (true);
     pump (50);
     createHandlerIfNone();
@@ -241,8 +240,7 @@ void FirmwareUpgradeComponent::doStep4()
     if (recursionCheck && ! bAuto)
         return;
     updateProgress (2);
-    enableStepButton (0, false);
-    enableStepButton (1, false);
+    disableConnectAndErase();
     createHandlerIfNone();
     // Set for the rest of the step, and put back as it was: a serial run nests its next step 4
     // inside this one.
@@ -294,10 +292,7 @@ bool FirmwareUpgradeComponent::getFirmwareFromServer (bool& useLocalFile)
         dialogs().showMessage (juce::MessageBoxIconType::WarningIcon, "Firmware Download", "Could not download firmware file");
         return false;
     }
-    handler->openProgram (firmwareFile);
-    updateProgress (3);
-    enableStepButton (0, false);
-    enableStepButton (1, false);
+    loadFirmware (firmwareFile);
     return true;
 }
 
@@ -313,11 +308,15 @@ bool FirmwareUpgradeComponent::getFirmwareFromFile()
         dialogs().showMessage (juce::MessageBoxIconType::WarningIcon, "Load File", "Not the matching firmware!");
         return false;
     }
-    handler->openProgram (chosen);
-    updateProgress (3);
-    enableStepButton (0, false);
-    enableStepButton (1, false);
+    loadFirmware (chosen);
     return true;
+}
+
+void FirmwareUpgradeComponent::loadFirmware (const juce::File& file)
+{
+    handler->openProgram (file);
+    updateProgress (3);
+    disableConnectAndErase();
 }
 
 // ---- Step 5: Upgrade ----
@@ -325,8 +324,7 @@ bool FirmwareUpgradeComponent::getFirmwareFromFile()
 void FirmwareUpgradeComponent::doStep5()
 {
     updateProgress (3);
-    enableStepButton (0, false);
-    enableStepButton (1, false);
+    disableConnectAndErase();
     createHandlerIfNone();
     protectUI (true);
 
