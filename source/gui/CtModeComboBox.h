@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Buttons.h"
+#include "ClosedListRepaint.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -13,6 +14,12 @@ public:
 
     // The mode of the selected item; the store's current mode while nothing is selected.
     CtMode getSelectedMode() const;
+
+    void showPopup() override
+    {
+        juce::ComboBox::showPopup();
+        repaintUnderListWhenClosed (*this);
+    }
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CtModeComboBox)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ClosedListRepaint.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // A selector that knows the value behind each of its items (by item index), for the lists
@@ -14,6 +16,12 @@ public:
 
     // The value of the selected item; 0 when nothing is selected or the list has no values.
     int getMappedValue() const { return values[getSelectedItemIndex()]; }
+
+    void showPopup() override
+    {
+        juce::ComboBox::showPopup();
+        repaintUnderListWhenClosed (*this);
+    }
 
 private:
     juce::Array<int> values;

@@ -179,3 +179,87 @@ TEST_F (Polish, DeviceChooserShowsItsContentAtItsOwnSizeInAFixedSizeWindow)
     EXPECT_EQ (hints.minimum, windowSize);
     EXPECT_EQ (hints.maximum, windowSize);
 }
+
+namespace
+{
+// What the X server shows in an area of the screen, as a user would see it.
+juce::Image screenArea (juce::Rectangle<int> area)
+{
+    const auto file = juce::File::createTempFile (".png");
+    juce::ChildProcess import;
+    const auto geometry = juce::String (area.getWidth()) + "x" + juce::String (area.getHeight()) + "+"
+                          + juce::String (area.getX()) + "+" + juce::String (area.getY());
+    if (import.start (juce::StringArray { "import", "-window", "root", "-crop", geometry, file.getFullPathName() }))
+        import.waitForProcessToFinish (10000);
+    auto image = juce::ImageFileFormat::loadFrom (file);
+    file.deleteFile();
+    return image;
+}
+
+int differingPixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return -1;
+    int count = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+    return count;
+}
+
+bool run (const juce::StringArray& command)
+{
+    juce::ChildProcess process;
+    return process.start (command) && process.waitForProcessToFinish (10000) && process.getExitCode() == 0;
+}
+} // namespace
+
+// After a choice in a selector, the area of the editor that the closed list covered shows the
+// editor again, as it did before the list opened.
+TEST_F (Polish, AClosedListLeavesNothingPaintedOverTheEditor)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    if (! run ({ "xdotool", "version" }) || ! run ({ "import", "-version" }))
+        GTEST_SKIP() << "needs xdotool and ImageMagick's import";
+
+    MainApp::MainWindow window ("Tessel Velmo V1.18");
+    auto& content = *dynamic_cast<ContentComponent*> (window.getContentComponent());
+    window.toFront (true);
+    click (*content.getSurface().getView (35)); // the modulation wheel: a long message list
+    pump (500);
+
+    auto& msgBox = content.getAttributeSelectors().msgBox;
+    const int before = msgBox.getSelectedItemIndex();
+    const auto editorArea = content.getScreenBounds();
+    const auto editorBefore = screenArea (editorArea);
+
+    const auto boxCentre = msgBox.getScreenBounds().getCentre();
+    ASSERT_TRUE (run ({ "xdotool", "mousemove", juce::String (boxCentre.x), juce::String (boxCentre.y), "click", "1" }));
+    EXPECT_TRUE (pumpUntil ([&] { return msgBox.isPopupActive(); }));
+    pump (500);
+    juce::Component* list = nullptr; // the list's own window on the desktop
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* c = desktop.getComponent (i); c != &window && c->isShowing() && c->getHeight() > 100)
+            list = c;
+    ASSERT_NE (list, nullptr);
+
+    // The part of the editor under the list, without the selector and its outline (its text
+    // changes), in the editor's coordinates.
+    const auto listArea = list->getScreenBounds();
+    const auto area = listArea.getIntersection (editorArea)
+                          .withTrimmedTop (juce::jmax (0, msgBox.getScreenBounds().getBottom() + 2 - listArea.getY()))
+                          - editorArea.getPosition();
+    ASSERT_FALSE (area.isEmpty());
+    ASSERT_GT (differingPixels (editorBefore.getClippedImage (area), screenArea (editorArea).getClippedImage (area)), 100);
+
+    // A choice with the mouse, the way a user makes it: the item a fifth down the list.
+    const auto item = juce::Point<int> (listArea.getCentreX(), listArea.getY() + listArea.getHeight() / 5);
+    ASSERT_TRUE (run ({ "xdotool", "mousemove", juce::String (item.x), juce::String (item.y), "click", "1" }));
+    EXPECT_TRUE (pumpUntil ([&] { return msgBox.getSelectedItemIndex() != before; }));
+    run ({ "xdotool", "mousemove", "0", "0" }); // the pointer away, so it cannot repaint anything
+    pump (800);
+    const auto editorAfter = screenArea (editorArea);
+    EXPECT_EQ (differingPixels (editorBefore.getClippedImage (area), editorAfter.getClippedImage (area)), 0);
+}
