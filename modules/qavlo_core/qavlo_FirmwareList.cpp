@@ -96,8 +96,12 @@ juce::Result Product::fetchAvailableFirmwares (int pid, juce::ValueTree& list)
     const auto url = firmwareListUrl (pid);
     if (! Network::canConnectToWebsite (url))
         return juce::Result::fail ("The firmware server is currently unavailable.");
+    return readFirmwareList (readListDocument (url), pid, list);
+}
 
-    const auto xml = parseFirmwareList (readListDocument (url));
+juce::Result readFirmwareList (const juce::MemoryBlock& document, int pid, juce::ValueTree& list)
+{
+    const auto xml = parseFirmwareList (document);
     if (xml == nullptr)
         return juce::Result::fail ("Error connecting to server");
 
@@ -105,13 +109,15 @@ juce::Result Product::fetchAvailableFirmwares (int pid, juce::ValueTree& list)
         return juce::Result::fail ("Could not read server response");
     list = juce::ValueTree::fromXml (*xml);
 
-    // Collected first: removing while walking the children would skip some.
-    juce::Array<juce::ValueTree> others;
+    // The product's entries are collected and put back alone: removing the others one by one
+    // searches the list for each, which a list of many entries turns into minutes.
+    juce::Array<juce::ValueTree> kept;
     for (const auto& entry : list)
-        if (entryPid (entry) != pid)
-            others.add (entry);
-    for (auto& entry : others)
-        list.removeChild (entry, nullptr);
+        if (entryPid (entry) == pid)
+            kept.add (entry);
+    list.removeAllChildren (nullptr);
+    for (auto& entry : kept)
+        list.appendChild (entry, nullptr);
 
     if (list.getNumChildren() == 0)
         return juce::Result::fail ("No firmware matches in the server, please try again manually!");

@@ -21,6 +21,10 @@ juce::URL firmwareImageUrl (const juce::ValueTree& entry);
 // cannot make the reader fetch another file or address. Null when they are no XML document.
 std::unique_ptr<juce::XmlElement> parseFirmwareList (const juce::MemoryBlock& document);
 
+// The server's answer read as fetchAvailableFirmwares reads it, with its failure texts: the
+// document's entries for pid become the list.
+juce::Result readFirmwareList (const juce::MemoryBlock& document, int pid, juce::ValueTree& list);
+
 // Orders version texts as numbers part by part ("1.10" after "1.9"); missing parts count 0.
 // Negative, zero or positive as a is older than, equal to or newer than b.
 int compareFirmwareVersions (const juce::String& a, const juce::String& b);

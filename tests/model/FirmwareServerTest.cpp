@@ -113,6 +113,19 @@ TEST (FirmwareList, EachFailureHasItsText)
     EXPECT_TRUE (list.hasType ("firmwares"));
 }
 
+// A hostile list of 150 000 entries for other products, read from its bytes: the one entry
+// of the product stays, in one pass rather than one search per removed entry.
+TEST (FirmwareList, ManyEntriesAreFilteredInOnePass)
+{
+    juce::String text ("<l>");
+    text << juce::String::repeatedString ("<f/>", 100000) << "<f pid=\"102\" name=\"kept\"/>"
+         << juce::String::repeatedString ("<f pid=\"7\"/>", 50000) << "</l>";
+    const juce::MemoryBlock document (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    juce::ValueTree list ("firmwares");
+    EXPECT_TRUE (qavlo::readFirmwareList (document, 102, list).wasOk());
+    EXPECT_EQ (namesIn (list), juce::StringArray ("kept"));
+}
+
 TEST (FirmwareList, ADocumentTypeDeclarationReadsNoOtherFile)
 {
     FirmwareServer server;
