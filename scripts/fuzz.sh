@@ -6,7 +6,6 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
-"$root/scripts/setup.sh"
 build="$("$root/scripts/sanitize.sh" --build-only)"
 status=0
 for target in "$build"/fuzz/fuzz_*; do
