@@ -54,6 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 {
     static Fixture f;
     auto& store = *Vantry::getInstance();
+    // Gone before JUCE's leak counters, which came with the store, check what is left at exit.
+    static const int discardedAtExit = std::atexit ([] { Vantry::discardInstance(); });
+    juce::ignoreUnused (discardedAtExit);
     resetStoreToStartState();
 
     if (! f.input.replaceWithData (data, size))
