@@ -16,9 +16,10 @@ inline std::vector<juce::MidiMessage> midiMessagesFrom (const std::uint8_t* data
     while (size > 0)
     {
         const auto first = *data;
-        if (first >= 0xF8 || (first < 0x80 && runningStatus == 0))
+        if (first >= 0xF8 || first == 0xF7 || (first < 0x80 && runningStatus == 0))
         {
-            // Real-time bytes stand alone; a data byte without a status means nothing.
+            // Real-time bytes stand alone; an end of System Exclusive without its start and a
+            // data byte without a status mean nothing.
             if (first >= 0xF8)
                 messages.emplace_back (first, time);
             ++data, --size;
