@@ -7,6 +7,8 @@
 #endif
 #include <expat.h>
 
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace untrustedxml
@@ -32,7 +34,15 @@ struct Builder
     XML_Parser parser;
     std::vector<Open> open;
     std::unique_ptr<juce::XmlElement> root;
+    std::unordered_set<std::string> names;
     bool refused = false;
+
+    // False once the document has used more different names than allowed.
+    bool allowsName (const XML_Char* name)
+    {
+        names.insert (name);
+        return (int) names.size() <= maxNames;
+    }
 
     void refuse()
     {
@@ -46,14 +56,14 @@ void XMLCALL startElement (void* userData, const XML_Char* name, const XML_Char*
     auto& b = *static_cast<Builder*> (userData);
     if (b.refused)
         return;
-    if ((int) b.open.size() >= maxDepth)
+    if ((int) b.open.size() >= maxDepth || ! b.allowsName (name))
         return b.refuse();
 
     auto element = std::make_unique<juce::XmlElement> (juce::String::fromUTF8 (name));
     for (int i = 0; attributes[i] != nullptr; i += 2)
     {
         // Each new attribute is compared with those before it.
-        if (i / 2 >= maxAttributes)
+        if (i / 2 >= maxAttributes || ! b.allowsName (attributes[i]))
             return b.refuse();
         element->setAttribute (juce::Identifier (juce::String::fromUTF8 (attributes[i])),
                                juce::String::fromUTF8 (attributes[i + 1]));
@@ -100,7 +110,7 @@ std::unique_ptr<juce::XmlElement> parse (const void* data, size_t numBytes)
     if (parser == nullptr)
         return nullptr;
 
-    Builder builder { parser, {}, {}, false };
+    Builder builder { parser, {}, {}, {}, false };
     XML_SetUserData (parser, &builder);
     XML_SetElementHandler (parser, startElement, endElement);
     XML_SetExternalEntityRefHandler (parser, externalEntity);

@@ -24,6 +24,15 @@ std::string nested (int depth)
     return text;
 }
 
+// Elements that each have a name of their own, inside one root.
+std::string withNames (int count)
+{
+    std::string text = "<r>";
+    for (int i = 1; i < count; ++i)
+        text += "<n" + std::to_string (i) + "/>";
+    return text + "</r>";
+}
+
 std::string withAttributes (int count)
 {
     std::string text = "<a";
@@ -74,7 +83,8 @@ TEST (UntrustedXml, ReadsWhatTheDocumentSaysAndRefusesWhatIsHostile)
         { "Latin-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><m a=\"\xe9\"/>", "<m a=\"&#233;\"/>" },
         { "UTF-16", std::string ("\xff\xfe<\0m\0/\0>\0", 10), "<m/>" },
         { "deepest allowed", nested (untrustedxml::maxDepth), "" },
-        { "most attributes allowed", withAttributes (untrustedxml::maxAttributes), "" },
+        { "most attributes allowed", withAttributes (untrustedxml::maxAttributes - 1), "" },
+        { "most names allowed", withNames (untrustedxml::maxNames), "" },
 
         // Documents that made the old parser hang, crash or read out of bounds.
         { "entity naming an undefined one", "<!DOCTYPE map [<!ENTITY a \"&xa;\">]><map mode=\"&a;\"/>", "refused" },
@@ -105,6 +115,8 @@ TEST (UntrustedXml, ReadsWhatTheDocumentSaysAndRefusesWhatIsHostile)
         { "too deep", nested (untrustedxml::maxDepth + 1), "refused" },
         { "100 000 levels", nested (100000), "refused" },
         { "too many attributes", withAttributes (untrustedxml::maxAttributes + 1), "refused" },
+        { "too many names", withNames (untrustedxml::maxNames + 1), "refused" },
+        { "a hundred thousand names", withNames (100000), "refused" },
         { "over the size limit", "<a/>" + std::string (untrustedxml::maxBytes, ' '), "refused" },
     };
     for (const auto& c : cases)
