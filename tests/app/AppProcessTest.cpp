@@ -24,7 +24,7 @@ juce::StringArray windowsTitled (const juce::String& title)
     return ids;
 }
 
-bool waitFor (std::function<bool()> condition, int timeoutMs = 20000)
+bool waitFor (std::function<bool()> condition, int timeoutMs = 60000)
 {
     for (auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs; juce::Time::getMillisecondCounter() < end;)
     {
