@@ -7,6 +7,7 @@
 #include "qavlo_Pacing.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace
 {
@@ -57,12 +58,17 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     // Gone before JUCE's leak counters, which came with the store, check what is left at exit.
     static const int discardedAtExit = std::atexit ([] { Vantry::discardInstance(); });
     juce::ignoreUnused (discardedAtExit);
-    resetStoreToStartState();
+    // Rebuilding the eight factory maps costs more than the rest of a run, and a file that fails
+    // to load leaves the store as it was: rebuild only after a load that went through.
+    static bool storeChanged = true;
+    if (std::exchange (storeChanged, false))
+        resetStoreToStartState();
 
     if (! f.input.replaceWithData (data, size))
         std::abort();
     if (store.openFile (f.input).failed())
         return 0;
+    storeChanged = true;
 
     const auto loaded = store.getCurrentMap().getState().toXmlString();
     if (store.saveCurrentMapping (f.saved).failed() || store.openFile (f.saved).failed()

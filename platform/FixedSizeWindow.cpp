@@ -2,6 +2,10 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include "FixedSizeWindow.h"
 
+#include <algorithm>
+#include <array>
+#include <optional>
+
 namespace
 {
 #if JUCE_LINUX || JUCE_BSD
@@ -22,23 +26,62 @@ NativeWindow nativeWindowOf (juce::Component& window)
              peer->getPlatformScaleFactor() };
 }
 
+// The fields of the WM_NORMAL_HINTS property: flags, x, y, width, height, minimum size,
+// maximum size, and more that are left as they are.
+using HintFields = std::array<long, 18>;
+
+std::optional<HintFields> readHintFields (const NativeWindow& native)
+{
+    auto* x11 = juce::X11Symbols::getInstance();
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    std::optional<HintFields> result;
+    if (x11->xGetWindowProperty (native.display, native.handle, XA_WM_NORMAL_HINTS, 0, 18, False, XA_WM_SIZE_HINTS,
+                                 &type, &format, &count, &remaining, &data) == Success
+        && data != nullptr && format == 32 && count >= 9)
+    {
+        result = HintFields {};
+        std::copy_n (reinterpret_cast<const long*> (data), std::min<unsigned long> (count, 18), result->begin());
+    }
+    if (data != nullptr)
+        x11->xFree (data);
+    return result;
+}
+
 void writeSizeHints (juce::Component& window, int width, int height)
 {
     const auto native = nativeWindowOf (window);
     if (native.handle == 0)
         return;
 
-    const auto bounds = window.getScreenBounds();
     auto* x11 = juce::X11Symbols::getInstance();
     juce::XWindowSystemUtilities::ScopedXLock lock;
     if (auto* hints = x11->xAllocSizeHints())
     {
-        // Position and size as JUCE gives them, with the limits it leaves out.
-        hints->flags = USPosition | USSize | PMinSize | PMaxSize;
-        hints->x = juce::roundToInt (bounds.getX() * native.scale);
-        hints->y = juce::roundToInt (bounds.getY() * native.scale);
+        hints->flags = USSize | PMinSize | PMaxSize;
         hints->width = hints->min_width = hints->max_width = juce::roundToInt (width * native.scale);
         hints->height = hints->min_height = hints->max_height = juce::roundToInt (height * native.scale);
+
+        // The position stays the one the program last asked for. While a window manager frames
+        // a window, the window sits for a moment at the frame's corner; writing that position
+        // back sent the window to the corner of the screen.
+        const auto old = readHintFields (native);
+        if (old.has_value() && ((*old)[0] & (USPosition | PPosition)) != 0)
+        {
+            hints->flags |= (*old)[0] & (USPosition | PPosition);
+            hints->x = (int) (*old)[1];
+            hints->y = (int) (*old)[2];
+        }
+        else if (! window.isShowing())
+        {
+            const auto bounds = window.getScreenBounds();
+            hints->flags |= USPosition;
+            hints->x = juce::roundToInt (bounds.getX() * native.scale);
+            hints->y = juce::roundToInt (bounds.getY() * native.scale);
+        }
         x11->xSetWMNormalHints (native.display, native.handle, hints);
         x11->xFree (hints);
     }
@@ -53,7 +96,7 @@ FixedSizeWindow::FixedSizeWindow (juce::Component& w) : window (&w), width (w.ge
 {
     w.addComponentListener (this);
     holdSize();
-    startTimer (250);
+    startTimer (checkEveryMs);
 }
 
 FixedSizeWindow::~FixedSizeWindow()
@@ -62,17 +105,29 @@ FixedSizeWindow::~FixedSizeWindow()
         window->removeComponentListener (this);
 }
 
-void FixedSizeWindow::componentMovedOrResized (juce::Component&, bool, bool) { holdSize(); }
+void FixedSizeWindow::componentMovedOrResized (juce::Component&, bool, bool)
+{
+    // While a window manager frames a new window, JUCE may hear of a passing size, with the
+    // frame's corner as the position; setting the size back at once moved the window to that
+    // corner for good. Such a size is gone moments later, so a wrong size is looked at again
+    // shortly and only then put back, at wherever the window is by then.
+    if (window != nullptr && (window->getWidth() != width || window->getHeight() != height))
+        startTimer (recheckMs);
+    else
+        holdSize();
+}
 
 void FixedSizeWindow::componentVisibilityChanged (juce::Component&) { holdSize(); }
 
 void FixedSizeWindow::timerCallback()
 {
+    if (getTimerInterval() != checkEveryMs)
+        startTimer (checkEveryMs);
     if (window == nullptr || ! window->isShowing())
         return;
     const auto hints = readSizeHints (*window);
     const juce::Rectangle<int> fixed (width, height);
-    if (hints.minimum != fixed || hints.maximum != fixed)
+    if (window->getWidth() != width || window->getHeight() != height || hints.minimum != fixed || hints.maximum != fixed)
         holdSize();
 }
 
@@ -96,26 +151,15 @@ FixedSizeWindow::SizeHints FixedSizeWindow::readSizeHints (juce::Component& wind
     if (native.handle == 0)
         return result;
 
-    auto* x11 = juce::X11Symbols::getInstance();
-    juce::XWindowSystemUtilities::ScopedXLock lock;
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, remaining = 0;
-    unsigned char* data = nullptr;
-    if (x11->xGetWindowProperty (native.display, native.handle, XA_WM_NORMAL_HINTS, 0, 18, False, XA_WM_SIZE_HINTS,
-                                 &type, &format, &count, &remaining, &data) == Success
-        && data != nullptr && format == 32 && count >= 9)
+    if (const auto fields = readHintFields (native))
     {
-        // The property's fields: flags, x, y, width, height, min size, max size, ...
-        const auto* fields = reinterpret_cast<const long*> (data);
-        const auto sizeAt = [&] (int i) { return juce::Rectangle<int> ((int) (fields[i] / native.scale), (int) (fields[i + 1] / native.scale)); };
-        if ((fields[0] & PMinSize) != 0)
+        const auto sizeAt = [&] (size_t i)
+        { return juce::Rectangle<int> ((int) ((*fields)[i] / native.scale), (int) ((*fields)[i + 1] / native.scale)); };
+        if (((*fields)[0] & PMinSize) != 0)
             result.minimum = sizeAt (5);
-        if ((fields[0] & PMaxSize) != 0)
+        if (((*fields)[0] & PMaxSize) != 0)
             result.maximum = sizeAt (7);
     }
-    if (data != nullptr)
-        x11->xFree (data);
 #else
     juce::ignoreUnused (window);
 #endif

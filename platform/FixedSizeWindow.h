@@ -28,6 +28,8 @@ private:
     void timerCallback() override;
     void holdSize();
 
+    static constexpr int checkEveryMs = 250, recheckMs = 50;
+
     juce::Component::SafePointer<juce::Component> window;
     int width, height;
 
