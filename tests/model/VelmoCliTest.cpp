@@ -131,9 +131,10 @@ TEST_F (Cli, ArgumentsThatAreNotUtf8AreRepairedBeforeUse)
     EXPECT_EQ (r.out, "velmo (Tessel Velmo) V1.18\n");
 
     // A broken byte becomes one replacement character, which a pattern's '?' matches.
-    r = velmoFromCommandLine ({ "identify", "\xFF", "Tes\xFFSel 4", "\xE2\x82" });
+    // "\xFF#" once ran past the fuzzer's one-second limit on an overloaded machine.
+    r = velmoFromCommandLine ({ "identify", "\xFF", "Tes\xFFSel 4", "\xE2\x82", "\xFF#" });
     EXPECT_EQ (r.code, 0);
-    EXPECT_EQ (r.out, "2000\tUnknown\n102\tTessel 4\n2000\tUnknown\n");
+    EXPECT_EQ (r.out, "2000\tUnknown\n102\tTessel 4\n2000\tUnknown\n2000\tUnknown\n");
 
     r = velmoFromCommandLine ({ "encode", "--mode", "Logic\xC0" });
     EXPECT_EQ (r.code, 2);
