@@ -117,7 +117,17 @@ void FixedSizeWindow::componentMovedOrResized (juce::Component&, bool, bool)
         holdSize();
 }
 
-void FixedSizeWindow::componentVisibilityChanged (juce::Component&) { holdSize(); }
+void FixedSizeWindow::componentVisibilityChanged (juce::Component&)
+{
+    // At its first paint JUCE places a new window once more, where it then believes the window
+    // is. Should a window manager's passing frame position have come in by then, the window
+    // went to the screen's corner. Painting now, just before the window is shown, places it
+    // where the program put it.
+    if (window != nullptr && window->isShowing())
+        if (auto* peer = window->getPeer())
+            peer->performAnyPendingRepaintsNow();
+    holdSize();
+}
 
 void FixedSizeWindow::timerCallback()
 {
