@@ -1,4 +1,5 @@
 #include "Arrays.h"
+#include "EntityBomb.h"
 #include "Messages.h"
 #include "StoreSnapshot.h"
 #include "VantryImpl.h"
@@ -366,16 +367,8 @@ TEST_F (Files, HostileFilesLoadOrAreRefused)
     std::string deep;
     for (int i = 0; i < 100000; ++i)
         deep += "<map>";
-    // Nine levels of ten references each: 10^9 copies of the mode if expanded.
-    std::string bomb = "<!DOCTYPE map [<!ENTITY e0 \"Logic\">";
-    for (int level = 1; level <= 9; ++level)
-    {
-        bomb += "<!ENTITY e" + std::to_string (level) + " \"";
-        for (int i = 0; i < 10; ++i)
-            bomb += "&e" + std::to_string (level - 1) + ";";
-        bomb += "\">";
-    }
-    bomb += "]><map mode=\"&e9;\"/>";
+    // 10^9 copies of the mode if expanded.
+    const auto bomb = entityBombDeclaration ("map", "Logic", 9) + "<map mode=\"&e9;\"/>";
 
     struct Case
     {

@@ -1,3 +1,4 @@
+#include "EntityBomb.h"
 #include "UntrustedXml.h"
 
 #include <gtest/gtest.h>
@@ -41,18 +42,10 @@ std::string withAttributes (int count)
     return text + "/>";
 }
 
-// Ten levels of ten references each: 10^10 copies of "lol" if expanded.
+// 10^10 copies of "lol" if expanded.
 std::string entityBomb()
 {
-    std::string text = "<!DOCTYPE m [<!ENTITY e0 \"lol\">";
-    for (int level = 1; level <= 10; ++level)
-    {
-        text += "<!ENTITY e" + std::to_string (level) + " \"";
-        for (int i = 0; i < 10; ++i)
-            text += "&e" + std::to_string (level - 1) + ";";
-        text += "\">";
-    }
-    return text + "]><m a=\"&e10;\">&e10;</m>";
+    return entityBombDeclaration ("m", "lol", 10) + "<m a=\"&e10;\">&e10;</m>";
 }
 
 struct Case
