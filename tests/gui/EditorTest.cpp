@@ -3,6 +3,7 @@
 #include "ContentComponent.h"
 #include "DeviceSelectComponent.h"
 #include "DeviceSelectHelper.h"
+#include "EditorFixture.h"
 #include "EditorTestSupport.h"
 #include "ScriptedDialogs.h"
 #include "Simulation.h"
@@ -31,32 +32,11 @@ struct ScratchFiles
     const juce::File folder = juce::File::createTempFile ("velmo-editor");
 };
 
-struct Editor : ::testing::Test
+struct Editor : EditorFixture
 {
-    StoreSnapshot saved;
-    juce::String savedDevice = g_lastSelectedDevice;
-    ScopedScriptedDialogs dialogs;
-    std::unique_ptr<ContentComponent> editor;
     ScratchFiles scratch;
 
-    void SetUp() override
-    {
-        resetStoreToStartState();
-        g_lastSelectedDevice = {};
-        editor = std::make_unique<ContentComponent>();
-    }
-
-    void TearDown() override
-    {
-        editor.reset();
-        closeAllDialogs();
-        saved.restore();
-        g_lastSelectedDevice = savedDevice;
-    }
-
-    Vantry& store() { return *Vantry::getInstance(); }
     AttributeSelectors& boxes() { return editor->getAttributeSelectors(); }
-    MappableButton& view (int cid) { return *editor->getSurface().getView (cid); }
     void clickCommand (const juce::String& text) { click (*editor->getCommandButton (text)); }
     bool showsPicture (const char* data, int size)
     {

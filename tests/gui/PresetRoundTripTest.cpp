@@ -1,5 +1,6 @@
 #include "ContentComponent.h"
 #include "DeviceSelectHelper.h"
+#include "EditorFixture.h"
 #include "EditorTestSupport.h"
 #include "ScopedStoreRestore.h"
 #include "ScriptedDialogs.h"
@@ -12,31 +13,9 @@
 // selectors must show what that image holds.
 namespace
 {
-struct PresetRoundTrip : ::testing::Test
+struct PresetRoundTrip : EditorFixture
 {
-    StoreSnapshot saved;
-    juce::String savedDevice = g_lastSelectedDevice;
-    ScopedScriptedDialogs dialogs;
-    std::unique_ptr<ContentComponent> editor;
     juce::TemporaryFile scratch { ".velmo" };
-
-    void SetUp() override
-    {
-        resetStoreToStartState();
-        g_lastSelectedDevice = {};
-        editor = std::make_unique<ContentComponent>();
-    }
-
-    void TearDown() override
-    {
-        editor.reset();
-        closeAllDialogs();
-        saved.restore();
-        g_lastSelectedDevice = savedDevice;
-    }
-
-    Vantry& store() { return *Vantry::getInstance(); }
-    MappableButton& view (int cid) { return *editor->getSurface().getView (cid); }
 
     void chooseMode (int mode) { editor->getModeSelector().setSelectedId (mode + 1, juce::sendNotificationSync); }
 
