@@ -7,7 +7,8 @@
 // JUCE states such hints for a window that is not resizable but overwrites them whenever it
 // places the window, some of those times without telling the component; so the hints are
 // checked while the window shows and written again when they are gone. A size forced from
-// outside all the same is put back, so the layout inside never shifts.
+// outside all the same is put back, so the layout inside never shifts. None of this may move
+// the window: while a window manager frames it, JUCE hears of passing sizes and positions.
 class FixedSizeWindow : private juce::ComponentListener, private juce::Timer
 {
 public:
