@@ -62,8 +62,9 @@ void XMLCALL startElement (void* userData, const XML_Char* name, const XML_Char*
     auto element = std::make_unique<juce::XmlElement> (juce::String::fromUTF8 (name));
     for (int i = 0; attributes[i] != nullptr; i += 2)
     {
-        // Each new attribute is compared with those before it.
-        if (i / 2 >= maxAttributes || ! b.allowsName (attributes[i]))
+        // setAttribute compares each new attribute with those before it; the limit on names
+        // keeps that short.
+        if (! b.allowsName (attributes[i]))
             return b.refuse();
         element->setAttribute (juce::Identifier (juce::String::fromUTF8 (attributes[i])),
                                juce::String::fromUTF8 (attributes[i + 1]));

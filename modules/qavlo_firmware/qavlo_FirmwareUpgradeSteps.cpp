@@ -6,6 +6,7 @@
 #include "qavlo_DeviceSelectComponent.h"
 #include "qavlo_FirmwareDownload.h"
 #include "qavlo_FirmwareSelectComponent.h"
+#include "qavlo_MessageLoop.h"
 #include "qavlo_UpgradeFlags.h"
 #include "qavlo_UpgradeMode.h"
 #include "qavlo_Wildcard.h"
@@ -16,7 +17,6 @@ namespace
 {
 constexpr int maxSerialUnits = 20;
 
-void pump (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
 
 bool isQavloMidiPort (const juce::String& name)
 {
@@ -61,7 +61,7 @@ void FirmwareUpgradeComponent::doStep1()
         if (! DeviceHelpers::getIapDeviceNames (false, ! bTest_fwug).isEmpty() || bEsc)
             break;
         SetTitle ("(" + juce::String (attempt) + ")");
-        pump (1000);
+        pumpMessageLoop (1000);
     }
     if (bResetTitle)
         SetTitle ({});
@@ -187,7 +187,7 @@ void FirmwareUpgradeComponent::doStep3()
     updateProgress (1);
     disableConnectAndErase();
     protectUI (true);
-    pump (50);
+    pumpMessageLoop (50);
     createHandlerIfNone();
 
     DeviceSelectComponent chooser (currentPid, fwugMarker);
@@ -213,7 +213,7 @@ void FirmwareUpgradeComponent::doStep3()
     else
     {
         handler->start (upgradePort);
-        pump (10);
+        pumpMessageLoop (10);
         if (handler->isOpen())
         {
             updateProgress (2);
@@ -330,7 +330,7 @@ void FirmwareUpgradeComponent::doStep5()
 
     const auto result = handler->sendProgram();
     handler->stop();
-    pump (800);
+    pumpMessageLoop (800);
     protectUI (false);
     setHeading ("Firmware Upgrade");
 
@@ -339,7 +339,7 @@ void FirmwareUpgradeComponent::doStep5()
         if (! bAuto)
             dialogs().showMessage (juce::MessageBoxIconType::InfoIcon, "Firmware Upgrade Success",
                                    "Your firmware has been upgraded!");
-        pump (600);
+        pumpMessageLoop (600);
         updateProgress (4);
     }
     else
@@ -348,9 +348,9 @@ void FirmwareUpgradeComponent::doStep5()
     }
 
     SetTitle ({});
-    pump (300);
+    pumpMessageLoop (300);
     updateProgress (-1);
-    pump (600);
+    pumpMessageLoop (600);
     selectedPort = {};
     upgradePort = {};
     setHeading ("Firmware Upgrade");

@@ -2,6 +2,7 @@
 
 #include "qavlo_DeviceHelpers.h"
 #include "qavlo_FirmwareUpgradeBase.h"
+#include "qavlo_MessageLoop.h"
 #include "qavlo_MidiExtra.h"
 #include "qavlo_UpgradeFlags.h"
 #include "qavlo_UpgradeRequests.h"
@@ -19,7 +20,6 @@ namespace
 {
 UpgradeModeTiming timing;
 
-void pump (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
 
 bool upgradePortListed() { return FirmwareUpgradeBase::numberForDevice (fwugMarker, true) >= 1; }
 
@@ -44,7 +44,7 @@ UpgradeModeTiming getUpgradeModeTiming() { return timing; }
 
 bool enterUpgradeMode (const juce::String& selectedPort, int pid)
 {
-    pump (timing.settleMs);
+    pumpMessageLoop (timing.settleMs);
     auto& ports = midiports::backend();
     auto out = ports.openOutput (ports.getOutputNames().indexOf (DeviceHelpers::convFwugMan (selectedPort)));
     if (out == nullptr)
@@ -53,11 +53,11 @@ bool enterUpgradeMode (const juce::String& selectedPort, int pid)
     constexpr int attempts = 2, pollsPerAttempt = 6;
     for (int attempt = 0; attempt < attempts; ++attempt)
     {
-        pump (timing.settleMs);
+        pumpMessageLoop (timing.settleMs);
         sendRequests (*out, pid);
         for (int poll = 0; poll < pollsPerAttempt; ++poll)
         {
-            pump (timing.pollMs);
+            pumpMessageLoop (timing.pollMs);
             if (upgradePortListed())
                 return true;   // the output closes with `out`
             if (bEsc)

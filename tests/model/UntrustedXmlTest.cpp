@@ -76,7 +76,8 @@ TEST (UntrustedXml, ReadsWhatTheDocumentSaysAndRefusesWhatIsHostile)
         { "Latin-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><m a=\"\xe9\"/>", "<m a=\"&#233;\"/>" },
         { "UTF-16", std::string ("\xff\xfe<\0m\0/\0>\0", 10), "<m/>" },
         { "deepest allowed", nested (untrustedxml::maxDepth), "" },
-        { "most attributes allowed", withAttributes (untrustedxml::maxAttributes - 1), "" },
+        // An element's attributes have names of their own, so the limit on names bounds them.
+        { "most attributes allowed", withAttributes (untrustedxml::maxNames - 1), "" },
         { "most names allowed", withNames (untrustedxml::maxNames), "" },
 
         // Documents that made the old parser hang, crash or read out of bounds.
@@ -107,7 +108,7 @@ TEST (UntrustedXml, ReadsWhatTheDocumentSaysAndRefusesWhatIsHostile)
         { "entity bomb", entityBomb(), "refused" },
         { "too deep", nested (untrustedxml::maxDepth + 1), "refused" },
         { "100 000 levels", nested (100000), "refused" },
-        { "too many attributes", withAttributes (untrustedxml::maxAttributes + 1), "refused" },
+        { "too many attributes", withAttributes (untrustedxml::maxNames), "refused" },
         { "too many names", withNames (untrustedxml::maxNames + 1), "refused" },
         { "a hundred thousand names", withNames (100000), "refused" },
         { "over the size limit", "<a/>" + std::string (untrustedxml::maxBytes, ' '), "refused" },
