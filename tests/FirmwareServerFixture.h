@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScopedEnvironmentVariable.h"
+
 #include <juce_core/juce_core.h>
 #include <juce_cryptography/juce_cryptography.h>
 
@@ -8,34 +10,6 @@
 
 namespace firmwaretest
 {
-// Sets (or, given null, clears) an environment variable; the old state comes back afterwards.
-class ScopedEnvironmentVariable
-{
-public:
-    ScopedEnvironmentVariable (const char* variableName, const char* value) : name (variableName)
-    {
-        if (const char* old = std::getenv (name))
-            previous = juce::String (old);
-        if (value != nullptr)
-            setenv (name, value, 1);
-        else
-            unsetenv (name);
-    }
-    ~ScopedEnvironmentVariable()
-    {
-        if (previous.has_value())
-            setenv (name, previous->toRawUTF8(), 1);
-        else
-            unsetenv (name);
-    }
-
-private:
-    const char* name;
-    std::optional<juce::String> previous;
-
-    JUCE_DECLARE_NON_COPYABLE (ScopedEnvironmentVariable)
-};
-
 // One entry of a served list document; attributes left empty are left out.
 struct ListEntry
 {

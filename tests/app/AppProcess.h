@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../ScopedEnvironmentVariable.h"
+
 #include <juce_core/juce_core.h>
 #include <cstdlib>
 #include <functional>
@@ -37,26 +39,6 @@ inline bool waitFor (std::function<bool()> condition, int timeoutMs = 60000)
     }
     return condition();
 }
-
-// Points an environment variable elsewhere for one test and puts it back afterwards.
-struct ScopedEnv
-{
-    ScopedEnv (const char* n, const juce::String& value) : name (n)
-    {
-        if (const char* old = getenv (n))
-            previous = std::string (old);
-        setenv (n, value.toRawUTF8(), 1);
-    }
-    ~ScopedEnv()
-    {
-        if (previous)
-            setenv (name, previous->c_str(), 1);
-        else
-            unsetenv (name);
-    }
-    const char* name;
-    std::optional<std::string> previous;
-};
 
 // The window has its title a moment before it takes the editor's size and listens to keys.
 inline bool waitUntilShown (const juce::String& window)

@@ -26,7 +26,7 @@ struct AppProcessTest : ::testing::Test
 {
     juce::TemporaryFile scratch;
     juce::File folder = scratch.getFile();
-    std::optional<ScopedEnv> settingsRoot, tmpDir;
+    std::optional<ScopedEnvironmentVariable> settingsRoot, tmpDir;
 
     void SetUp() override
     {
@@ -56,7 +56,7 @@ TEST_F (AppProcessTest, EscapeQuitsAndWritesSettingsAndASecondLaunchLeavesOneWin
     // An editor with settings elsewhere (a user's, or another test run's) is no first instance.
     juce::ChildProcess elsewhere;
     {
-        ScopedEnv otherSettings ("VELMO_SETTINGS_ROOT", folder.getChildFile ("elsewhere").getFullPathName());
+        ScopedEnvironmentVariable otherSettings ("VELMO_SETTINGS_ROOT", folder.getChildFile ("elsewhere").getFullPathName());
         ASSERT_TRUE (elsewhere.start (juce::StringArray (app), 0));
     }
     ASSERT_TRUE (waitFor ([&] { return windowsTitled (title).size() == 1; })) << "no window titled " << title;
@@ -99,7 +99,7 @@ TEST_F (AppProcessTest, QuitsAtOnceWhenItsSettingsCannotBeWritten)
     // A plain file where the settings folder should be: nothing can be created under it.
     const auto blocked = folder.getChildFile ("blocked");
     ASSERT_TRUE (blocked.replaceWithText ("not a folder"));
-    ScopedEnv blockedSettings ("VELMO_SETTINGS_ROOT", blocked.getFullPathName());
+    ScopedEnvironmentVariable blockedSettings ("VELMO_SETTINGS_ROOT", blocked.getFullPathName());
 
     const juce::String title = "Tessel Velmo V1.18";
     juce::ChildProcess app;

@@ -39,7 +39,7 @@ struct WithWindowManager : ::testing::Test
 {
     juce::TemporaryFile scratch;
     juce::File folder = scratch.getFile();
-    std::optional<ScopedEnv> tmpDir;
+    std::optional<ScopedEnvironmentVariable> tmpDir;
     juce::ChildProcess windowManager, editor;
 
     void SetUp() override
@@ -82,7 +82,7 @@ struct WithWindowManager : ::testing::Test
     juce::String startEditor (int round)
     {
         stop (editor);
-        ScopedEnv ownSettings ("VELMO_SETTINGS_ROOT", folder.getChildFile ("settings" + juce::String (round)).getFullPathName());
+        ScopedEnvironmentVariable ownSettings ("VELMO_SETTINGS_ROOT", folder.getChildFile ("settings" + juce::String (round)).getFullPathName());
         if (! editor.start ({ juce::String (VELMO_APP_PATH), "--simulate", "Tessel 4" }, 0)
             || ! waitFor ([] { return windowsTitled (editorTitle).size() == 1; }))
             return {};
@@ -135,6 +135,7 @@ TEST_F (WithWindowManager, UpgradeWizardOpensCentredOverTheEditor)
 
         const auto shot = juce::File (VELMO_BINARY_DIR).getChildFile ("screenshots/wizard-over-editor.png");
         shot.getParentDirectory().createDirectory();
+        shot.deleteFile();
         run ({ "import", "-window", "root", shot.getFullPathName() });
         EXPECT_TRUE (shot.existsAsFile());
     }

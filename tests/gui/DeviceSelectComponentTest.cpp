@@ -1,6 +1,7 @@
 #include "../VirtualOutputs.h"
 #include "DeviceSelectComponent.h"
 #include "DeviceSelectHelper.h"
+#include "EditorTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -26,14 +27,6 @@ juce::StringArray itemsOf (juce::ComboBox& box)
 }
 
 // Pumps the message loop until the condition holds; gives up after a generous while.
-template <typename Condition>
-bool pumpUntil (Condition condition)
-{
-    for (int i = 0; i < 500 && ! condition(); ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    return condition();
-}
-
 // The chooser shown as the editor shows it, but without blocking: the test acts, then
 // looks at the modal result.
 class OpenChooser

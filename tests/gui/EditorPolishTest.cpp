@@ -12,8 +12,6 @@
 // What a new user noticed first: the load note, the About boxes, fixed-size windows.
 namespace
 {
-bool hasDisplay() { return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty(); }
-
 struct Polish : ::testing::Test
 {
     StoreSnapshot saved;
@@ -36,14 +34,6 @@ struct Polish : ::testing::Test
 };
 
 // Pumps the message loop until the condition holds; gives up after a generous while.
-template <typename Condition>
-bool pumpUntil (Condition condition)
-{
-    for (int i = 0; i < 300 && ! condition(); ++i)
-        pump (10);
-    return condition();
-}
-
 juce::Rectangle<int> sizeOf (const juce::Component& c) { return { c.getWidth(), c.getHeight() }; }
 } // namespace
 

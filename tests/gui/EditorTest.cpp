@@ -393,7 +393,7 @@ TEST_F (Editor, AboutBubbleFollowsThePointerOverTheMakerLogo)
 
 TEST_F (Editor, F1OpensOneMoreAboutBoxEachTimeAndEscapeClosesOne)
 {
-    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+    if (! hasDisplay())
         GTEST_SKIP() << "needs an X display (run under xvfb-run)";
 
     EXPECT_FALSE (editor->keyPressed (juce::KeyPress (juce::KeyPress::F1Key)));
@@ -420,7 +420,7 @@ TEST_F (Editor, F1OpensOneMoreAboutBoxEachTimeAndEscapeClosesOne)
 // The real JUCE dialogs, driven as a user would drive them.
 TEST_F (Editor, RealDialogsShowTheSendVerdictAndLoadAChosenFile)
 {
-    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+    if (! hasDisplay())
         GTEST_SKIP() << "needs an X display (run under xvfb-run)";
     setDialogs (nullptr);
 
@@ -471,7 +471,7 @@ TEST_F (Editor, RealDialogsShowTheSendVerdictAndLoadAChosenFile)
 // "Load File" lists, and must not replace one without asking.
 TEST_F (Editor, RealSaveDialogAddsTheMappingExtensionAndAsksBeforeReplacing)
 {
-    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+    if (! hasDisplay())
         GTEST_SKIP() << "needs an X display (run under xvfb-run)";
     if (juce::FileChooser::isPlatformDialogAvailable())
         GTEST_SKIP() << "a desktop file dialog is installed; it runs outside this process";

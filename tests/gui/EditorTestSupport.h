@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <functional>
 
 // Small helpers for driving components in-process as a user would.
 
@@ -8,6 +9,17 @@
 inline void pump (int ms = 30)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+}
+
+// Whether an X display is there for tests that need real windows.
+inline bool hasDisplay() { return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty(); }
+
+// Runs the message loop until the condition holds, or for at most timeoutMs; says whether it holds.
+inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
+{
+    for (int waited = 0; waited < timeoutMs && ! condition(); waited += 10)
+        pump (10);
+    return condition();
 }
 
 // A click as the button gets it from the mouse or the keyboard (posted, then delivered).

@@ -26,7 +26,7 @@ juce::ValueTree firmwareList (std::initializer_list<std::array<const char*, 4>> 
 
 TEST (FirmwareChooser, OffersEachEntryAndGivesItsAddress)
 {
-    firmwaretest::ScopedEnvironmentVariable server ("QAVLO_FIRMWARE_URL", "http://127.0.0.1:9/root");
+    ScopedEnvironmentVariable server ("QAVLO_FIRMWARE_URL", "http://127.0.0.1:9/root");
     auto list = firmwareList ({ { "Tessel 5X", "1.07", "images/t5x_107.bin", "" },
                                 { "Tessel 5X", "1.10", "images/t5x_110.bin", "AB12" } });
     qavlo::FirmwareSelectComponent chooser (list);

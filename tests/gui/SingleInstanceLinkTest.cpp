@@ -1,16 +1,7 @@
+#include "EditorTestSupport.h"
 #include "SingleInstanceLink.h"
 
 #include <gtest/gtest.h>
-
-namespace
-{
-bool pumpUntil (const std::function<bool()>& done)
-{
-    for (int i = 0; i < 250 && ! done(); ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    return done();
-}
-} // namespace
 
 TEST (SingleInstanceLink, OneInstancePerSettingsFolderWhichTakesLaterLaunches)
 {

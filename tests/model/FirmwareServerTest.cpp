@@ -7,7 +7,6 @@
 
 using firmwaretest::FirmwareServer;
 using firmwaretest::ListEntry;
-using firmwaretest::ScopedEnvironmentVariable;
 
 namespace
 {
