@@ -171,12 +171,13 @@ TEST_F (WizardFromTheEditor, AutomaticRunFlashesTheServersFirstImage)
 {
     firmwaretest::FirmwareServer server;
     ASSERT_TRUE (server.isRunning());
-    const auto newest = upgradetest::FirmwareFile (3000).bytes;
-    const auto older = upgradetest::FirmwareFile (2000).bytes;
-    server.addImage ("images/t4_110.bin", newest);
-    server.addImage ("images/t4_107.bin", older);
-    server.addList ("firmware.xml", { { "102", "Tessel 4", "1.10", "images/t4_110.bin" },
-                                      { "102", "Tessel 4", "1.07", "images/t4_107.bin" } });
+    // The first entry is not the newest: the wizard takes the first, velmo --online the newest.
+    const auto firstOffered = upgradetest::FirmwareFile (3000).bytes;
+    const auto newer = upgradetest::FirmwareFile (2000).bytes;
+    server.addImage ("images/t4_107.bin", firstOffered);
+    server.addImage ("images/t4_110.bin", newer);
+    server.addList ("firmware.xml", { { "102", "Tessel 4", "1.07", "images/t4_107.bin" },
+                                      { "102", "Tessel 4", "1.10", "images/t4_110.bin" } });
 
     ContentComponent editor;
     auto* unit = dynamic_cast<sim::UpgradableUnit*> (sim::installedUnit());
@@ -211,5 +212,5 @@ TEST_F (WizardFromTheEditor, AutomaticRunFlashesTheServersFirstImage)
     EXPECT_TRUE (person.finished()) << "stuck at " << person.stuckAt();
     EXPECT_EQ (unit->getFlashCount(), 1);
     ASSERT_TRUE (unit->waitUntilSettled (5000));
-    EXPECT_TRUE (juce::String (unitReport.str()).contains (upgradetest::flashedLineFor (newest)));
+    EXPECT_TRUE (juce::String (unitReport.str()).contains (upgradetest::flashedLineFor (firstOffered)));
 }
