@@ -123,6 +123,5 @@ inline void printPacingCpu (const MeteredClock& clock)
 {
     std::printf ("  pacing CPU            : %.1f ms over %.1f ms of %ld waits, %.1f%% of a core\n", clock.cpuMs,
                  clock.waitedMs, clock.waits, clock.waitedMs > 0 ? 100.0 * clock.cpuMs / clock.waitedMs : 0.0);
-
 }
 } // namespace bench

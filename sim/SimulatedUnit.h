@@ -75,7 +75,6 @@ protected:
     void report (const juce::String& line);
 
 private:
-
     midiports::VirtualMidiBus& bus;
     const int productId;
     std::ostream& reportStream;

@@ -34,9 +34,9 @@ juce::String modeList()
         slugs.add ("\"" + CtMode::slugForType (m) + "\"");
     return slugs.joinIntoString (", ");
 }
-} // namespace
 
 bool isOption (const juce::String& arg) { return arg.startsWithChar ('-') && arg != "-"; }
+} // namespace
 
 Options parseOptions (const juce::StringArray& args, juce::StringArray valueOptions, bool takesPlainArguments,
                       const juce::StringArray& switchOptions)

@@ -26,7 +26,6 @@ struct Options
 };
 
 // Anything that begins with a dash (but a lone "-") before a "--" is an option.
-bool isOption (const juce::String& arg);
 Options parseOptions (const juce::StringArray& args, juce::StringArray valueOptions, bool takesPlainArguments,
                       const juce::StringArray& switchOptions = {});
 

@@ -126,7 +126,7 @@ juce::String Product::getName (PID p)
 
 Product Product::pidFromDeviceName (const juce::String& portName)
 {
-    const WildcardText name (portName.toLowerCase().trim());
+    const WildcardText name (portName.trim()); // which compares in lower case
     for (auto& entry : deviceNamePatterns)
         if (matches (name, entry))
             return Product (entry.pid);

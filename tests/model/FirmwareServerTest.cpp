@@ -96,14 +96,14 @@ TEST (FirmwareList, EachFailureHasItsText)
         EXPECT_EQ (list.getNumChildren(), 0) << c.pid;
     }
 
-    // A list document the server does not have counts as the server being unavailable, as
-    // does a server that is down.
     // A list larger than any real one is not read.
     const juce::String entry ("<firmware pid=\"103\" name=\"Tessel 5\" version=\"1.0\" fw=\"t5.bin\"/>\n");
     server.addFile ("firmware.xml", "<firmwares>" + juce::String::repeatedString (entry, 1100 * 1000 / entry.length()) + "</firmwares>");
     juce::ValueTree hugeList ("firmwares");
     EXPECT_EQ (qavlo::Product::fetchAvailableFirmwares (103, hugeList).getErrorMessage(), "Error connecting to server");
 
+    // A list document the server does not have counts as the server being unavailable, as
+    // does a server that is down.
     server.file ("firmware.xml").deleteFile();
     juce::ValueTree list ("firmwares");
     EXPECT_EQ (qavlo::Product::fetchAvailableFirmwares (103, list).getErrorMessage(), "The firmware server is currently unavailable.");
