@@ -8,30 +8,46 @@
 
 #include <gtest/gtest.h>
 
-// A fresh editor on the start-up store, every dialog answered by a script; the store and the
-// last chosen device are put back afterwards.
-struct EditorFixture : ::testing::Test
+// The start-up store and no chosen device; both are put back afterwards, with every dialog
+// still open closed first.
+struct StoreFixture : ::testing::Test
 {
     StoreSnapshot saved;
     juce::String savedDevice = g_lastSelectedDevice;
-    ScopedScriptedDialogs dialogs;
-    std::unique_ptr<ContentComponent> editor;
 
     void SetUp() override
     {
         resetStoreToStartState();
         g_lastSelectedDevice = {};
-        editor = std::make_unique<ContentComponent>();
     }
 
     void TearDown() override
     {
-        editor.reset();
         closeAllDialogs();
         saved.restore();
         g_lastSelectedDevice = savedDevice;
     }
 
     Vantry& store() { return *Vantry::getInstance(); }
+};
+
+// A fresh editor on the start-up store, every dialog answered by a script.
+struct EditorFixture : StoreFixture
+{
+    ScopedScriptedDialogs dialogs;
+    std::unique_ptr<ContentComponent> editor;
+
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        editor = std::make_unique<ContentComponent>();
+    }
+
+    void TearDown() override
+    {
+        editor.reset();
+        StoreFixture::TearDown();
+    }
+
     MappableButton& view (int cid) { return *editor->getSurface().getView (cid); }
 };

@@ -1,6 +1,7 @@
 #include "ContentComponent.h"
 #include "DeviceSelectComponent.h"
 #include "DeviceSelectHelper.h"
+#include "EditorFixture.h"
 #include "EditorTestSupport.h"
 #include "FixedSizeWindow.h"
 #include "MainApp.h"
@@ -12,28 +13,18 @@
 // What a new user noticed first: the load note, the About boxes, fixed-size windows.
 namespace
 {
-struct Polish : ::testing::Test
+// Each test makes the editor it needs, after it knows it can run.
+struct Polish : StoreFixture
 {
-    StoreSnapshot saved;
-    juce::String savedDevice = g_lastSelectedDevice;
     std::unique_ptr<ContentComponent> editor;
-
-    void SetUp() override
-    {
-        resetStoreToStartState();
-        g_lastSelectedDevice = {};
-    }
 
     void TearDown() override
     {
         editor.reset();
-        closeAllDialogs();
-        saved.restore();
-        g_lastSelectedDevice = savedDevice;
+        StoreFixture::TearDown();
     }
 };
 
-// Pumps the message loop until the condition holds; gives up after a generous while.
 juce::Rectangle<int> sizeOf (const juce::Component& c) { return { c.getWidth(), c.getHeight() }; }
 } // namespace
 
