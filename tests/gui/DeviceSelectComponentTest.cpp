@@ -26,7 +26,6 @@ juce::StringArray itemsOf (juce::ComboBox& box)
     return items;
 }
 
-// Pumps the message loop until the condition holds; gives up after a generous while.
 // The chooser shown as the editor shows it, but without blocking: the test acts, then
 // looks at the modal result.
 class OpenChooser
