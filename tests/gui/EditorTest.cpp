@@ -479,7 +479,6 @@ TEST_F (Editor, RealSaveDialogAddsTheMappingExtensionAndAsksBeforeReplacing)
 
     const auto folder = scratch.getFile();
     ASSERT_TRUE (folder.createDirectory());
-    struct RemoveAfterwards { juce::File f; ~RemoveAfterwards() { f.deleteRecursively(); } } removeAfterwards { folder };
     const auto typed = folder.getChildFile ("mymap");
     const auto saved = folder.getChildFile ("mymap.velmo");
 
