@@ -5,6 +5,7 @@
 #include "VirtualOutputs.h"
 #include "qavlo_MidiInputHandler.h"
 #include "qavlo_UpgradeFlags.h"
+#include "qavlo_UpgradeMode.h"
 #include "qavlo_UpgradeRequests.h"
 
 #include <juce_events/juce_events.h>
@@ -34,7 +35,7 @@ public:
     // Sends the upgrade request straight to the unit and waits until it is back in upgrade mode.
     bool switchToUpgradeMode (sim::UpgradableUnit& unit)
     {
-        auto out = getBus().openOutput (getBus().getOutputNames().indexOf (unit.getPortName()));
+        auto out = midiports::openOutputNamed (getBus(), unit.getPortName());
         if (out == nullptr)
             return false;
         out->sendMessageNow (qavlo::makeFirmwareUpgradeRequest (unit.getProductId()));
@@ -49,6 +50,14 @@ private:
     VirtualOutputs outputs;   // declared first: the units leave the bus before it goes
     std::ostringstream report;
     std::vector<std::unique_ptr<sim::UpgradableUnit>> units;
+};
+
+// Fast polls for the enter-upgrade-mode procedure while the object lives.
+struct QuickPolls
+{
+    QuickPolls() : saved (qavlo::getUpgradeModeTiming()) { qavlo::setUpgradeModeTiming ({ 1, 2, 5 }); }
+    ~QuickPolls() { qavlo::setUpgradeModeTiming (saved); }
+    qavlo::UpgradeModeTiming saved;
 };
 
 // The wizard's modes as a test needs them, all off again afterwards as every test leaves them.
