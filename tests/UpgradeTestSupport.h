@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReportLog.h"
 #include "Sha256.h"
 #include "UpgradableUnit.h"
 #include "VirtualOutputs.h"
@@ -42,13 +43,13 @@ public:
         return unit.waitUntilSettled (5000) && unit.isInUpgradeMode();
     }
 
-    juce::String reportText() const { return juce::String (report.str()); }
+    juce::String reportText() const { return report.text(); }
 
     midiports::VirtualMidiBus& getBus() { return outputs.getBus(); }
 
 private:
     VirtualOutputs outputs;   // declared first: the units leave the bus before it goes
-    std::ostringstream report;
+    sim::ReportLog report;   // the units write to it on their own threads
     std::vector<std::unique_ptr<sim::UpgradableUnit>> units;
 };
 
