@@ -17,8 +17,8 @@ namespace midiports
 // An in-process MIDI service. Simulated units (and tests) register port pairs on it; a pair
 // shows up as one output and one input of the same name and identifier, listed in the order
 // of registration unless asked to go first. Pairs can vanish and be renamed while ports are
-// open, as USB devices do: sends to a vanished pair go nowhere. Messages from a unit to the program are delivered on the bus's
-// own thread, as a real MIDI input thread would deliver them.
+// open, as USB devices do: sends to a vanished pair go nowhere. Messages from a unit to the
+// program are delivered on the bus's own thread, as a real MIDI input thread would deliver them.
 class VirtualMidiBus final : public Backend
 {
 public:
