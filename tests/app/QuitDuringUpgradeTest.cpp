@@ -187,7 +187,16 @@ TEST_F (QuitDuringUpgrade, ClosingTheEditorMidFlashWaitsForTheFlash)
         juce::Thread::sleep (2000);
         if (windowsTitled ("Firmware Upgrade: Tessel 4").size() == 1)
             return true;
-        run ({ "xdotool", "key", "a" });   // the key came, the click did not: automatic mode off again
+        if (const auto chooser = windowsTitled ("Choose Your Qavlo Device"); chooser.size() == 1)
+        {
+            // The click came, the key did not: the chooser waits for an answer. Cancel it.
+            run ({ "xdotool", "windowactivate", "--sync", chooser[0] });
+            run ({ "xdotool", "key", "Escape" });
+        }
+        else
+        {
+            run ({ "xdotool", "key", "a" });   // the key came, the click did not: automatic mode off again
+        }
         return false;
     }, 60000)) << "the automatic run did not start";
 
