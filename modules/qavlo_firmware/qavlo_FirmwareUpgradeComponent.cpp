@@ -105,6 +105,15 @@ const juce::String& FirmwareUpgradeComponent::getProjYear()
     return years;
 }
 
+FirmwareUpgradeComponent::RunningStep::RunningStep (FirmwareUpgradeComponent& w, bool touchesUnit) : wizard (w)
+{
+    ++wizard.runningSteps;
+    if (touchesUnit)
+        activity.emplace();
+}
+
+FirmwareUpgradeComponent::RunningStep::~RunningStep() { --wizard.runningSteps; }
+
 // ---- Progress, buttons and title ----
 
 void FirmwareUpgradeComponent::updateProgress (int step)
@@ -134,8 +143,11 @@ void FirmwareUpgradeComponent::updateButtonEnablement()
 void FirmwareUpgradeComponent::protectUI (bool on)
 {
     protectUiQ = on;
-    for (auto& button : stepButtons)
-        button.setEnabled (! on);
+    if (on)
+        for (auto& button : stepButtons)
+            button.setEnabled (false);
+    else
+        updateButtonEnablement();
 }
 
 void FirmwareUpgradeComponent::setPartialProgress2 (int step, int done, int total)
@@ -253,6 +265,10 @@ void FirmwareUpgradeComponent::buttonClicked (juce::Button* button)
         dialogs().showMessageAsync (juce::MessageBoxIconType::NoIcon, {}, runUpdateDeviceNameHelp());
         return;
     }
+    // One step at a time: a click while a step runs, in its trailing pauses too, would nest
+    // a second step inside it, and the outer one would then overwrite what the inner did.
+    if (isStepRunning())
+        return;
     using Step = void (FirmwareUpgradeComponent::*)();
     const Step steps[] { &FirmwareUpgradeComponent::doStep1, &FirmwareUpgradeComponent::doStep2,
                          &FirmwareUpgradeComponent::doStep3, &FirmwareUpgradeComponent::doStep4,
@@ -271,7 +287,7 @@ void FirmwareUpgradeComponent::showAboutDlg()
 
 void FirmwareUpgradeComponent::userTriedToCloseWindow()
 {
-    if (! bAuto && ! protectUiQ)
+    if (! bAuto && ! protectUiQ && ! isStepRunning())
         quit();
 }
 

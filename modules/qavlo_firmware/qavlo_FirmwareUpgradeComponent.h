@@ -2,12 +2,14 @@
 
 #include "qavlo_FirmwareUpgradeBase.h"
 #include "qavlo_Product.h"
+#include "qavlo_UpgradeActivity.h"
 #include "qavlo_UpgradeHelpers.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace qavlo
 {
@@ -34,6 +36,21 @@ public:
     static const juce::String& getProjVersion();
     static const juce::String& getProjYear();
 
+    // The wizard's fixed pauses, settable so that tests need not sit through them; the
+    // defaults are the wizard's own. Step 2's waits belong to the upgrade-mode procedure
+    // (setUpgradeModeTiming).
+    struct Timing
+    {
+        int connectTryMs = 1000;      // step 1: between two looks for a unit
+        int activateSettleMs = 50;    // step 3: before the port chooser
+        int portOpenMs = 10;          // step 3: after opening the upgrade-mode port
+        int afterUploadMs = 800;      // step 5: after the upload, before its result is shown
+        int afterSuccessMs = 600;     // step 5: after a success
+        int beforeRestartMs = 300;    // step 5: before the wizard goes back to the start
+        int afterRestartMs = 600;     // step 5: after it has
+    };
+    void setTiming (Timing t) { timing = t; }
+
     // ---- Steps ----
     void doStep1();
     void doStep2();
@@ -48,7 +65,8 @@ public:
     void updateProgress (int step);
     // After step s the buttons up to step s + 2 are enabled; before step 1 only the first.
     void updateButtonEnablement();
-    // Locks (or unlocks) all five step buttons while a step runs.
+    // Locks all five step buttons while a step works; unlocking gives them the enablement of
+    // the current step.
     void protectUI (bool on);
     void setPartialProgress2 (int step, int done, int total) override;
     void setHeading (const juce::String& text) override;
@@ -66,7 +84,7 @@ public:
     bool keyPressed (const juce::KeyPress&) override;
     void buttonClicked (juce::Button*) override;
     void showAboutDlg();
-    // Closes the window, unless automatic mode is on or a step holds the buttons.
+    // Closes the window, unless automatic mode is on, a step holds the buttons or a step runs.
     void userTriedToCloseWindow() override;
     void quit();
 
@@ -79,6 +97,7 @@ public:
     const juce::String& getUpgradePort() const { return upgradePort; }
     const juce::File& getFirmwareFile() const { return firmwareFile; }
     MidiInputHandler* getHandler() const { return handler.get(); }
+    bool isStepRunning() const { return runningSteps > 0; }
     static bool isInsideStep4() { return recursionCheck; }
 
     juce::TextButton& getStepButton (int index) { return stepButtons[(size_t) index]; }
@@ -92,6 +111,19 @@ public:
     juce::ProgressBar& getProgressBar() { return progressBar; }
 
 private:
+    // Held by every step from its start to its end, trailing pauses included. Steps 2 to 5 also
+    // mark an upgrade as running, so the application is not quit under them.
+    class RunningStep
+    {
+    public:
+        RunningStep (FirmwareUpgradeComponent& w, bool touchesUnit);
+        ~RunningStep();
+
+    private:
+        FirmwareUpgradeComponent& wizard;
+        std::optional<ScopedUpgradeActivity> activity;
+    };
+
     void setWindowTitle (const juce::String& title);
     void createHandlerIfNone();
     void enableStepButton (int index, bool enabled) { stepButtons[(size_t) index].setEnabled (enabled); }
@@ -124,6 +156,8 @@ private:
     juce::ValueTree firmwareList;
     std::unique_ptr<MidiInputHandler> handler;
     Product product;
+    Timing timing;
+    int runningSteps = 0;   // automatic mode nests the steps
 
     // A nested step 4 is refused outside automatic mode.
     static bool recursionCheck;

@@ -48,6 +48,7 @@ int FirmwareUpgradeComponent::runChooser (juce::Component& chooser, const juce::
 
 void FirmwareUpgradeComponent::doStep1()
 {
+    const RunningStep running (*this, false);
     online = savedOnline;   // a key M toggle lasts until here
     selectedPort = {};
     bEsc = false;
@@ -61,7 +62,7 @@ void FirmwareUpgradeComponent::doStep1()
         if (! DeviceHelpers::getIapDeviceNames (false, ! bTest_fwug).isEmpty() || bEsc)
             break;
         SetTitle ("(" + juce::String (attempt) + ")");
-        pumpMessageLoop (1000);
+        pumpMessageLoop (timing.connectTryMs);
     }
     if (bResetTitle)
         SetTitle ({});
@@ -162,6 +163,7 @@ bool FirmwareUpgradeComponent::goonStep1 (int pid)
 
 void FirmwareUpgradeComponent::doStep2()
 {
+    const RunningStep running (*this, true);
     updateProgress (0);
     protectUI (true);
     const bool switched = enterUpgradeMode (selectedPort, currentPid);
@@ -184,10 +186,11 @@ void FirmwareUpgradeComponent::doStep2()
 
 void FirmwareUpgradeComponent::doStep3()
 {
+    const RunningStep running (*this, true);
     updateProgress (1);
     disableConnectAndErase();
     protectUI (true);
-    pumpMessageLoop (50);
+    pumpMessageLoop (timing.activateSettleMs);
     createHandlerIfNone();
 
     DeviceSelectComponent chooser (currentPid, fwugMarker);
@@ -213,7 +216,7 @@ void FirmwareUpgradeComponent::doStep3()
     else
     {
         handler->start (upgradePort);
-        pumpMessageLoop (10);
+        pumpMessageLoop (timing.portOpenMs);
         if (handler->isOpen())
         {
             updateProgress (2);
@@ -239,6 +242,7 @@ void FirmwareUpgradeComponent::doStep4()
 {
     if (recursionCheck && ! bAuto)
         return;
+    const RunningStep running (*this, true);
     updateProgress (2);
     disableConnectAndErase();
     createHandlerIfNone();
@@ -323,6 +327,7 @@ void FirmwareUpgradeComponent::loadFirmware (const juce::File& file)
 
 void FirmwareUpgradeComponent::doStep5()
 {
+    const RunningStep running (*this, true);
     updateProgress (3);
     disableConnectAndErase();
     createHandlerIfNone();
@@ -330,7 +335,7 @@ void FirmwareUpgradeComponent::doStep5()
 
     const auto result = handler->sendProgram();
     handler->stop();
-    pumpMessageLoop (800);
+    pumpMessageLoop (timing.afterUploadMs);
     protectUI (false);
     setHeading ("Firmware Upgrade");
 
@@ -339,7 +344,7 @@ void FirmwareUpgradeComponent::doStep5()
         if (! bAuto)
             dialogs().showMessage (juce::MessageBoxIconType::InfoIcon, "Firmware Upgrade Success",
                                    "Your firmware has been upgraded!");
-        pumpMessageLoop (600);
+        pumpMessageLoop (timing.afterSuccessMs);
         updateProgress (4);
     }
     else
@@ -348,9 +353,9 @@ void FirmwareUpgradeComponent::doStep5()
     }
 
     SetTitle ({});
-    pumpMessageLoop (300);
+    pumpMessageLoop (timing.beforeRestartMs);
     updateProgress (-1);
-    pumpMessageLoop (600);
+    pumpMessageLoop (timing.afterRestartMs);
     selectedPort = {};
     upgradePort = {};
     setHeading ("Firmware Upgrade");

@@ -1,6 +1,7 @@
 #include "MainApp.h"
 #include "ContentComponent.h"
 #include "MidiPorts.h"
+#include "QuitDuringUpgrade.h"
 #include "Simulation.h"
 #include "Utf8Text.h"
 #include "VantryImpl.h"
@@ -60,6 +61,12 @@ void MainApp::shutdown()
     if (Vantry::getInstanceWithoutCreating() != nullptr)
         Vantry::deleteInstance();
     sim::removeSimulation(); // stops a simulated keyboard's bus, if one was installed
+}
+
+void MainApp::systemRequestedQuit()
+{
+    if (! refuseQuitDuringUpgrade())
+        quit();
 }
 
 void MainApp::anotherInstanceStarted (const juce::String&)

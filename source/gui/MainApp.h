@@ -19,7 +19,8 @@ public:
     void initialise (const juce::String& commandLine) override;
     void shutdown() override;
     void anotherInstanceStarted (const juce::String& commandLine) override;
-    void systemRequestedQuit() override { quit(); }
+    // Every way of quitting ends here: refused while a firmware upgrade runs.
+    void systemRequestedQuit() override;
 
     class MainWindow : public juce::DocumentWindow
     {

@@ -14,6 +14,7 @@ struct UpgradeWizardOnline : ::testing::Test
 {
     ScopedScriptedDialogs dialogs;
     ScopedWizardModes modes;
+    ScopedShortUpgradeModeWaits shortWaits;
     SimulatedUnits units;
     firmwaretest::FirmwareServer server;
     std::vector<std::uint8_t> image = FirmwareFile (1500).bytes;
@@ -62,6 +63,7 @@ TEST_F (UpgradeWizardOnline, FlashesTheChosenServerImage)
     EXPECT_EQ (dialogs->summary(), juce::StringArray ("modal|Choose Your Qavlo Device|", "modal|Choose Your Qavlo Device|",
                                                       "modal|Firmware Version|"));
     EXPECT_EQ (unit.getFlashCount(), 1);
+    ASSERT_TRUE (unit.waitUntilSettled (5000));   // it reports the flash as it restarts
     EXPECT_TRUE (units.reportText().contains (flashedLineFor (image)));
     EXPECT_EQ (qavlo::_num_UpgradeSuccess, 1);
     EXPECT_FALSE (w.wizard.getFirmwareFile().exists());   // the download was a temporary file

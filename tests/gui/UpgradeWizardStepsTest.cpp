@@ -14,6 +14,7 @@ struct UpgradeWizard : ::testing::Test
 {
     ScopedScriptedDialogs dialogs;
     ScopedWizardModes modes;
+    ScopedShortUpgradeModeWaits shortWaits;
     SimulatedUnits units;   // outlives every wizard: a wizard's last act is a message to the units
 };
 } // namespace
@@ -178,6 +179,7 @@ TEST_F (UpgradeWizard, UpgradesAUnitStepByStep)
                                                       "open|Choose The Firmware File|*.bin",
                                                       "sync|Firmware Upgrade Success|Your firmware has been upgraded!"));
     EXPECT_EQ (dialogs->last()->icon, juce::MessageBoxIconType::InfoIcon);
+    ASSERT_TRUE (unit.waitUntilSettled (5000));   // it reports the flash as it restarts
     EXPECT_TRUE (units.reportText().contains (flashedLineFor (image.bytes)));
     EXPECT_EQ (unit.getFlashCount(), 1);
 
@@ -204,6 +206,7 @@ TEST_F (UpgradeWizard, AutomaticModeRunsTheStepsFromConnect)
 
     EXPECT_EQ (dialogs->summary(), juce::StringArray ("modal|Choose Your Qavlo Device|", "modal|Choose Your Qavlo Device|",
                                                       "open|Choose The Firmware File|*.bin"));
+    ASSERT_TRUE (unit.waitUntilSettled (5000));   // it reports the flash as it restarts
     EXPECT_TRUE (units.reportText().contains (flashedLineFor (image.bytes)));
     EXPECT_EQ (unit.getFlashCount(), 1);
     EXPECT_EQ (qavlo::_num_UpgradeSuccess, 1);
@@ -251,7 +254,10 @@ TEST_F (UpgradeWizard, SerialModeUpgradesOneUnitAfterAnother)
     FirmwareFile image (2048, "tessel_v4.bin");
     for (int i = 0; i < 3; ++i)
         dialogs->filesToOpen.push_back (image.file);
-    OpenWizard w (101);
+    // The wizard's own pause before it looks for the next unit: the person swaps units in it.
+    auto pauses = shortPauses();
+    pauses.beforeRestartMs = pauses.afterRestartMs = 600;
+    OpenWizard w (101, false, pauses);
     int productChoosers = 0;
     dialogs->modalScript = [&] (juce::Component& content)
     {
@@ -299,9 +305,13 @@ TEST_F (UpgradeWizard, SerialModeStopsAfterTwentyUnits)
 
 TEST_F (UpgradeWizard, EscapeStopsTheWaitsAndTheAutomaticRun)
 {
+    // The waits as long as they really are, so that Escape comes in the middle of them.
+    qavlo::setUpgradeModeTiming ({});
+    const qavlo::FirmwareUpgradeComponent::Timing ownPauses;
+
     // Step 1 with no unit: the wait counts in the title until Escape.
     {
-        OpenWizard w (102);
+        OpenWizard w (102, false, ownPauses);
         Later escape (100, [&] { w.press (juce::KeyPress::escapeKey); });
         w.clickStep (0);
         EXPECT_TRUE (w.titles.contains ("Firmware Upgrade: (1)"));
@@ -314,7 +324,7 @@ TEST_F (UpgradeWizard, EscapeStopsTheWaitsAndTheAutomaticRun)
     units.addPlainPort (sim::SimulatedUnit::normalPortName (102));
     dialogs->modalScript = takePreselection;
     {
-        OpenWizard w (102);
+        OpenWizard w (102, false, ownPauses);
         w.clickStep (0);
         ASSERT_EQ (w.wizard.getCurrentStep(), 0);
         Later escape (100, [&] { w.press (juce::KeyPress::escapeKey); });

@@ -7,15 +7,37 @@
 #include "qavlo_FirmwareUpgrade.h"
 #include "qavlo_FirmwareUpgradeComponent.h"
 #include "qavlo_UpgradeFlags.h"
+#include "qavlo_UpgradeMode.h"
 
 namespace wizardtest
 {
-// The wizard in its own window class, off screen, with every title the window gets.
+// The wizard's own pauses cut short: the steps run in the same order to the same outcomes,
+// and a test no longer sits through seconds of them.
+inline qavlo::FirmwareUpgradeComponent::Timing shortPauses()
+{
+    qavlo::FirmwareUpgradeComponent::Timing pauses;
+    pauses.connectTryMs = 20;
+    pauses.activateSettleMs = pauses.portOpenMs = 1;
+    pauses.afterUploadMs = pauses.afterSuccessMs = pauses.beforeRestartMs = pauses.afterRestartMs = 1;
+    return pauses;
+}
+
+// Step 2's waits for the upgrade-mode port cut short likewise, while the object lives.
+struct ScopedShortUpgradeModeWaits
+{
+    ScopedShortUpgradeModeWaits() { qavlo::setUpgradeModeTiming ({ 1, 2, 5 }); }
+    ~ScopedShortUpgradeModeWaits() { qavlo::setUpgradeModeTiming (saved); }
+    qavlo::UpgradeModeTiming saved = qavlo::getUpgradeModeTiming();
+};
+
+// The wizard in its own window class, off screen, with every title the window gets. Its
+// pauses are short unless the test asks for the wizard's own.
 struct OpenWizard : juce::ComponentListener
 {
-    explicit OpenWizard (int pid, bool online = false)
+    explicit OpenWizard (int pid, bool online = false, qavlo::FirmwareUpgradeComponent::Timing pauses = shortPauses())
         : window (new qavlo::FirmwareUpgradeComponent (pid, online), nullptr), wizard (*window.getWizard())
     {
+        wizard.setTiming (pauses);
         window.addComponentListener (this);
     }
     ~OpenWizard() override { window.removeComponentListener (this); }

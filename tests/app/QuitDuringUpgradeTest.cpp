@@ -1,0 +1,226 @@
+#include "../FirmwareServerFixture.h"
+#include "AppProcess.h"
+
+#include <gtest/gtest.h>
+
+// Closing the editor's window while the wizard flashes a unit, as a person would from the
+// window manager: once the editor quits, every wait of the upload ends at once and the unit is
+// left half-written in upgrade mode. The editor, run with a simulated Tessel 4 under openbox,
+// must refuse, finish the flash and quit afterwards.
+using namespace apptest;
+
+namespace
+{
+const juce::String editorTitle = "Tessel Velmo V1.18";
+
+// Asks the window manager to close the window, as its title-bar button and Alt+F4 do
+// (_NET_CLOSE_WINDOW, which openbox turns into WM_DELETE_WINDOW for the program).
+bool askWindowManagerToClose (const juce::String& window)
+{
+    const char* script =
+        "import ctypes, sys\n"
+        "x = ctypes.cdll.LoadLibrary('libX11.so.6')\n"
+        "x.XOpenDisplay.restype = ctypes.c_void_p\n"
+        "x.XOpenDisplay.argtypes = [ctypes.c_char_p]\n"
+        "x.XInternAtom.restype = ctypes.c_ulong\n"
+        "x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]\n"
+        "x.XDefaultRootWindow.restype = ctypes.c_ulong\n"
+        "x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]\n"
+        "class ClientMessage(ctypes.Structure):\n"
+        "    _fields_ = [('type', ctypes.c_int), ('serial', ctypes.c_ulong), ('send_event', ctypes.c_int),\n"
+        "                ('display', ctypes.c_void_p), ('window', ctypes.c_ulong), ('message_type', ctypes.c_ulong),\n"
+        "                ('format', ctypes.c_int), ('data', ctypes.c_long * 5)]\n"
+        "class Event(ctypes.Union):\n"
+        "    _fields_ = [('xclient', ClientMessage), ('pad', ctypes.c_long * 24)]\n"
+        "x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(Event)]\n"
+        "x.XFlush.argtypes = [ctypes.c_void_p]\n"
+        "x.XCloseDisplay.argtypes = [ctypes.c_void_p]\n"
+        "d = x.XOpenDisplay(None)\n"
+        "if not d: sys.exit(1)\n"
+        "e = Event()\n"
+        "e.xclient.type = 33\n"   // ClientMessage
+        "e.xclient.window = int(sys.argv[1])\n"
+        "e.xclient.message_type = x.XInternAtom(d, b'_NET_CLOSE_WINDOW', 0)\n"
+        "e.xclient.format = 32\n"
+        "e.xclient.data[1] = 2\n"   // asked for by the user, through a tool of the desktop
+        "ok = x.XSendEvent(d, x.XDefaultRootWindow(d), 0, (1 << 19) | (1 << 20), ctypes.byref(e))\n"
+        "x.XFlush(d)\n"
+        "x.XCloseDisplay(d)\n"
+        "print('sent' if ok else 'not sent')\n";
+    return run ({ "python3", "-c", script, juce::String (window.getLargeIntValue()) }) == "sent";
+}
+
+// Whether one pixel of a window has this colour ("#RRGGBB").
+bool pixelIs (const juce::String& window, int x, int y, const juce::String& colour)
+{
+    return run ({ "import", "-window", window, "-crop", "1x1+" + juce::String (x) + "+" + juce::String (y), "-depth", "8", "txt:-" })
+        .containsIgnoreCase (colour);
+}
+
+// The image a unit is flashed with, and the line a simulated unit prints once it has it: the
+// image is flashed in whole blocks of 512 bytes, padded with zeros.
+struct Image
+{
+    explicit Image (int size)
+    {
+        juce::Random random (size);
+        for (int i = 0; i < size; ++i)
+            bytes.push_back ((std::uint8_t) random.nextInt (256));
+    }
+    juce::String flashedLine() const
+    {
+        auto padded = bytes;
+        padded.resize ((padded.size() + 511) / 512 * 512, 0);
+        return "sim: flashed bytes=" + juce::String ((int) padded.size())
+             + " sha256=" + juce::SHA256 (padded.data(), padded.size()).toHexString();
+    }
+    std::vector<std::uint8_t> bytes;
+};
+
+struct QuitDuringUpgrade : ::testing::Test
+{
+    juce::TemporaryFile scratch;
+    juce::File folder = scratch.getFile();
+    juce::File editorOutput = folder.getChildFile ("editor.txt");
+    std::optional<ScopedEnvironmentVariable> tmpDir, settings;
+    juce::ChildProcess windowManager, editor;
+
+    void SetUp() override
+    {
+        if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+            GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+        ASSERT_TRUE (run ({ "sh", "-c", "command -v openbox xdotool import python3" }).isNotEmpty())
+            << "needs openbox, xdotool, imagemagick and python3 (scripts/setup.sh installs them)";
+        folder.createDirectory();
+        tmpDir.emplace ("TMPDIR", folder.getFullPathName());
+        settings.emplace ("VELMO_SETTINGS_ROOT", folder.getChildFile ("settings").getFullPathName());
+    }
+    void TearDown() override
+    {
+        stop (editor);
+        stop (windowManager);
+        settings.reset();
+        tmpDir.reset();
+        folder.deleteRecursively();
+    }
+
+    static void stop (juce::ChildProcess& process)
+    {
+        if (process.isRunning())
+            process.kill();
+        process.waitForProcessToFinish (10000);
+    }
+
+    bool startWindowManager()
+    {
+        const auto ready = folder.getNonexistentChildFile ("wm-ready", {});
+        return windowManager.start ({ "openbox", "--sm-disable", "--startup", "touch " + ready.getFullPathName().quoted ('\'') },
+                                    juce::ChildProcess::wantStdErr)
+            && waitFor ([&] { return ready.existsAsFile(); }, 20000);
+    }
+
+    // The editor with a simulated Tessel 4; what it prints goes to a file the test can read
+    // while it runs.
+    juce::String startEditor()
+    {
+        const auto command = juce::String ("exec ") + juce::String (VELMO_APP_PATH).quoted ('\'') + " --simulate 'Tessel 4' > "
+                           + editorOutput.getFullPathName().quoted ('\'') + " 2>&1";
+        if (! editor.start ({ "sh", "-c", command }, 0) || ! waitFor ([] { return windowsTitled (editorTitle).size() == 1; }))
+            return {};
+        const auto window = windowsTitled (editorTitle)[0];
+        return waitUntilShown (window) ? window : juce::String();
+    }
+
+    juce::String output() const { return editorOutput.loadFileAsString(); }
+
+    // "Firmware Upgrade" at the bottom left of the editor, then OK in the hub warning; each
+    // tried again until the wizard shows, as a click into a window that has only just
+    // appeared under the pointer can be lost.
+    juce::String openWizard (const juce::String& editorWindow)
+    {
+        waitFor ([&]
+        {
+            if (windowsTitled ("Firmware Upgrade").size() == 1)
+                return true;
+            if (const auto warning = windowsTitled ("Firmware Upgrader about to start"); warning.size() == 1)
+            {
+                run ({ "xdotool", "windowactivate", "--sync", warning[0] });
+                run ({ "xdotool", "key", "--window", warning[0], "Return" });
+            }
+            else
+            {
+                run ({ "xdotool", "mousemove", "0", "0" });
+                run ({ "xdotool", "mousemove", "--window", editorWindow, "112", "441", "click", "1" });
+            }
+            juce::Thread::sleep (1000);
+            return false;
+        }, 30000);
+        const auto wizards = windowsTitled ("Firmware Upgrade");
+        return wizards.size() == 1 ? wizards[0] : juce::String();
+    }
+};
+} // namespace
+
+TEST_F (QuitDuringUpgrade, ClosingTheEditorMidFlashWaitsForTheFlash)
+{
+    ASSERT_TRUE (startWindowManager()) << "openbox did not start: " << windowManager.readAllProcessOutput();
+    firmwaretest::FirmwareServer server;
+    ASSERT_TRUE (server.isRunning());
+    const Image image (16 * 1024 + 100);
+    server.addImage ("images/t4_200.bin", image.bytes);
+    server.addList ("firmware.xml", { { "102", "Tessel 4", "2.00", "images/t4_200.bin" } });
+
+    const auto editorWindow = startEditor();
+    ASSERT_TRUE (editorWindow.isNotEmpty()) << "no editor window";
+    const auto wizard = openWizard (editorWindow);
+    ASSERT_TRUE (wizard.isNotEmpty()) << "no wizard";
+
+    // Key A (automatic mode), then Connect: the wizard runs every step on its own, the image
+    // from the server.
+    ASSERT_TRUE (waitFor ([&]
+    {
+        if (windowsTitled ("Firmware Upgrade: Tessel 4").size() == 1)
+            return true;
+        run ({ "xdotool", "windowactivate", "--sync", wizard });
+        run ({ "xdotool", "key", "a" });
+        run ({ "xdotool", "mousemove", "--window", wizard, "62", "102", "click", "1" });
+        juce::Thread::sleep (2000);
+        if (windowsTitled ("Firmware Upgrade: Tessel 4").size() == 1)
+            return true;
+        if (const auto chooser = windowsTitled ("Choose Your Qavlo Device"); chooser.size() == 1)
+        {
+            // The click came, the key did not: the chooser waits for an answer. Cancel it.
+            run ({ "xdotool", "windowactivate", "--sync", chooser[0] });
+            run ({ "xdotool", "key", "Escape" });
+        }
+        else
+        {
+            run ({ "xdotool", "key", "a" });   // the key came, the click did not: automatic mode off again
+        }
+        return false;
+    }, 60000)) << "the automatic run did not start";
+
+    // About half the upload: the bar, which covers the upload from 80 % to 100 %, past 88 %.
+    // It spans x = 40 to 474 in the wizard, and is filled in sky blue.
+    const auto barAt88 = 40 + (int) (0.88 * 434);
+    ASSERT_TRUE (waitFor ([&] { return pixelIs (wizard, barAt88, 48, "#87CEEB"); }, 120000))
+        << "the upload did not get halfway; the editor said:\n" << output();
+    ASSERT_FALSE (output().contains ("sim: flashed")) << "the upload was over before the close";
+
+    ASSERT_TRUE (askWindowManagerToClose (editorWindow));
+    // The refusal shows, in a box of its own that nobody has to answer.
+    EXPECT_TRUE (waitFor ([] { return windowsTitled ("Tessel Velmo").size() == 1; }, 30000));
+
+    ASSERT_TRUE (waitFor ([&] { return output().contains ("sim: flashed"); }, 120000)) << output();
+    EXPECT_TRUE (output().contains (image.flashedLine())) << output();
+    EXPECT_TRUE (editor.isRunning());
+
+    // Once the run is over and its last pauses too, a close quits. Until then it is refused
+    // again, so it is asked for until it works.
+    EXPECT_TRUE (waitFor ([&]
+    {
+        askWindowManagerToClose (editorWindow);
+        return editor.waitForProcessToFinish (3000);
+    }, 60000)) << "the editor did not quit";
+    EXPECT_EQ (editor.getExitCode(), 0u);
+}
