@@ -23,13 +23,15 @@ struct ModalWatch final : juce::Timer
         if (modal == nullptr || modal == ignored || ! modal->isShowing())
             return;
         stopTimer();
-        seen = modal->getName();
+        seen = true;
+        title = modal->getName();
         owner = dialogowner::ownerOf (*modal);
         modal->exitModalState (0);
     }
 
     juce::Component* ignored = nullptr;   // a dialog that the one watched for opens over
-    juce::String seen;
+    bool seen = false;
+    juce::String title;
     juce::Component* owner = nullptr;
 };
 
@@ -56,8 +58,8 @@ struct OwnedDialogs : ::testing::Test
         ModalWatch watch;
         watch.ignored = openedOver;
         open();
-        pumpUntil ([&] { return watch.seen.isNotEmpty(); });
-        title = watch.seen;
+        pumpUntil ([&] { return watch.seen; });
+        title = watch.title;
         return watch.owner;
     }
 };
@@ -101,7 +103,7 @@ TEST_F (OwnedDialogs, EveryKindBelongsToTheWindowItOpensOver)
         SCOPED_TRACE (c.kind);
         juce::String title;
         EXPECT_EQ (ownerOfDialogOpenedBy (c.open, title), &mainWindow) << title;
-        EXPECT_TRUE (title.isNotEmpty()) << "no dialog showed";
+        EXPECT_TRUE (title.isNotEmpty()) << "no dialog showed";   // each case has a title
     }
 }
 
@@ -119,14 +121,14 @@ TEST_F (OwnedDialogs, BoxesOpenedInsideAModalWindowBelongToIt)
     int aboutBoxes = -1;
 
     bool focused = false;
-    Later inside (50, [&]
+    // Posted, not a timer: timers wait while a timer's callback runs a modal loop.
+    juce::MessageManager::callAsync ([&]
     {
         pumpUntil ([&] { return w.window.isShowing(); });
         wizardOwner = dialogowner::ownerOf (w.window);
         boxOwner = ownerOfDialogOpenedBy ([] { dialogs().showMessage (juce::MessageBoxIconType::NoIcon, {},
                                                                       "Warning: Cannot find target unit!"); },
                                           title, &w.window);
-
         // F1 as the window system delivers it, to the wizard that holds the focus.
         focused = pumpUntil ([&]
         {
