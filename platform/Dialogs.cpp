@@ -78,8 +78,12 @@ public:
     void showMessageAsync (juce::MessageBoxIconType icon, const juce::String& title,
                            const juce::String& message) override
     {
-        // Deletes itself when dismissed.
-        makeBox (icon, title, message).release()->enterModalState (true, nullptr, true);
+        // The box deletes itself when dismissed. Windows are made on the message thread only.
+        auto show = [icon, title, message] { makeBox (icon, title, message).release()->enterModalState (true, nullptr, true); };
+        if (juce::MessageManager::existsAndIsCurrentThread())
+            show();
+        else
+            juce::MessageManager::callAsync (show);
     }
 
     void showMessage (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message) override
