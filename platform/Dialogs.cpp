@@ -120,17 +120,17 @@ public:
             window->setContentComponentSize (contentSize.getWidth(), contentSize.getHeight());
             window->centreAroundComponent (options.componentToCentreAround, window->getWidth(), window->getHeight());
         }
-        return runModal (*window, options.componentToCentreAround);
+        return runOwned (*window, options.componentToCentreAround);
     }
 
     int runModal (juce::DialogWindow& window) override
     {
-        return runModal (window, nullptr);
+        return runOwned (window, nullptr);
     }
 
 private:
     // A dialog belongs to the window it is centred on, else to the one findOwner names.
-    static int runModal (juce::DialogWindow& window, juce::Component* centredOn)
+    static int runOwned (juce::DialogWindow& window, juce::Component* centredOn)
     {
         std::optional<FixedSizeWindow> fixed;
         if (! window.isResizable())

@@ -202,7 +202,7 @@ void MidiInputHandler::showProgressWhileSending (std::int64_t done, std::int64_t
 {
     // A unit that answers at once never lets the waits pump the message loop, and a block
     // takes a quarter of a second to send: without this the window would freeze for the whole
-    // upload, its bar and heading stale, and the window manager's pings unanswered.
+    // upload, its bar and heading stale, and nothing the window system sends it answered.
     if (juce::Time::getMillisecondCounterHiRes() - lastPumpMs < showProgressEveryMs)
         return;
     reportProgress ((int) done, total);
