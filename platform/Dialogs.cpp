@@ -1,10 +1,33 @@
 #include "Dialogs.h"
+#include "DialogOwner.h"
 #include "FixedSizeWindow.h"
 
 #include <optional>
 
 namespace
 {
+// JUCE's own box, opened over the window it belongs to and kept above it.
+// Buttons: none given means one "OK"; the first button returns 1, the second 0.
+std::unique_ptr<juce::AlertWindow> makeBox (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
+                                            const juce::StringArray& buttons = {})
+{
+    auto* owner = dialogowner::findOwner();
+    auto& lookAndFeel = owner != nullptr ? owner->getLookAndFeel() : juce::LookAndFeel::getDefaultLookAndFeel();
+    const auto texts = buttons.isEmpty() ? juce::StringArray { TRANS ("OK") } : buttons;
+    std::unique_ptr<juce::AlertWindow> box (lookAndFeel.createAlertWindow (title, message, texts[0], texts[1], {}, icon,
+                                                                           texts.size(), owner));
+    dialogowner::keepAbove (*box, owner);
+    return box;
+}
+
+bool askOkCancelBox (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
+                     const juce::String& okText, const juce::String& cancelText)
+{
+    auto box = makeBox (icon, title, message,
+                        { okText.isEmpty() ? TRANS ("OK") : okText, cancelText.isEmpty() ? TRANS ("Cancel") : cancelText });
+    return box->runModalLoop() == 1;
+}
+
 // Save dialogs on some desktops (Linux's among them) take a typed name as it is, without the
 // pattern's extension, and a file saved so would not be listed when loading. Add the
 // extension, asking first, as the dialog would have, when that adds up to an existing file.
@@ -17,12 +40,36 @@ juce::File withPatternExtension (const juce::File& chosen, const juce::String& p
 
     const juce::File file (chosen.getFullPathName() + extension);
     if (file.exists()
-        && ! juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::WarningIcon, TRANS ("File already exists"),
-                                                 TRANS ("There's already a file called: FLNM").replace ("FLNM", file.getFullPathName())
-                                                     + "\n\n" + TRANS ("Are you sure you want to overwrite it?"),
-                                                 TRANS ("Overwrite"), TRANS ("Cancel")))
+        && ! askOkCancelBox (juce::MessageBoxIconType::WarningIcon, TRANS ("File already exists"),
+                             TRANS ("There's already a file called: FLNM").replace ("FLNM", file.getFullPathName())
+                                 + "\n\n" + TRANS ("Are you sure you want to overwrite it?"),
+                             TRANS ("Overwrite"), TRANS ("Cancel")))
         return {};
     return file;
+}
+
+// The desktop's own file dialog when there is one (JUCE hands it the window to open over),
+// else JUCE's, opened over the window it belongs to and kept above it.
+juce::File browse (const juce::String& title, const juce::String& patterns, const juce::File& startLocation, bool save)
+{
+    if (juce::FileChooser::isPlatformDialogAvailable())
+    {
+        juce::FileChooser chooser (title, startLocation, patterns, true, false);
+        if (save)
+            return chooser.browseForFileToSave (true) ? chooser.getResult() : juce::File();
+        return chooser.browseForFileToOpen() ? chooser.getResult() : juce::File();
+    }
+
+    using Browser = juce::FileBrowserComponent;
+    const int flags = Browser::canSelectFiles | (save ? Browser::saveMode | Browser::warnAboutOverwriting : Browser::openMode);
+    juce::WildcardFileFilter filter (patterns, {}, {});
+    Browser browser (flags, startLocation, &filter, nullptr);
+    auto* owner = dialogowner::findOwner();
+    // A window of its own: given a parent, JUCE would put it inside that window.
+    juce::FileChooserDialogBox box (title, {}, browser, save, browser.findColour (juce::AlertWindow::backgroundColourId), nullptr);
+    box.centreWithDefaultSize (owner);
+    dialogowner::keepAbove (box, owner);
+    return box.runModalLoop() != 0 ? browser.getSelectedFile (0) : juce::File();
 }
 
 class JuceDialogs final : public Dialogs
@@ -31,31 +78,35 @@ public:
     void showMessageAsync (juce::MessageBoxIconType icon, const juce::String& title,
                            const juce::String& message) override
     {
-        juce::AlertWindow::showMessageBoxAsync (icon, title, message);
+        // The box deletes itself when dismissed. Windows are made on the message thread only.
+        auto show = [icon, title, message] { makeBox (icon, title, message).release()->enterModalState (true, nullptr, true); };
+        if (juce::MessageManager::existsAndIsCurrentThread())
+            show();
+        else
+            juce::MessageManager::callAsync (show);
     }
 
     void showMessage (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message) override
     {
-        juce::AlertWindow::showMessageBox (icon, title, message);
+        makeBox (icon, title, message)->runModalLoop();
     }
 
     bool askOkCancel (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
                       const juce::String& okText, const juce::String& cancelText) override
     {
-        return juce::AlertWindow::showOkCancelBox (icon, title, message, okText, cancelText);
+        return askOkCancelBox (icon, title, message, okText, cancelText);
     }
 
     juce::File chooseFileToOpen (const juce::String& title, const juce::String& patterns,
                                  const juce::File& startLocation) override
     {
-        juce::FileChooser chooser (title, startLocation, patterns, true, false);
-        return chooser.browseForFileToOpen() ? chooser.getResult() : juce::File();
+        return browse (title, patterns, startLocation, false);
     }
 
     juce::File chooseFileToSave (const juce::String& title, const juce::String& patterns) override
     {
-        juce::FileChooser chooser (title, juce::File(), patterns, true, false);
-        return chooser.browseForFileToSave (true) ? withPatternExtension (chooser.getResult(), patterns) : juce::File();
+        const auto chosen = browse (title, patterns, {}, true);
+        return chosen != juce::File() ? withPatternExtension (chosen, patterns) : juce::File();
     }
 
     int runModal (juce::DialogWindow::LaunchOptions& options) override
@@ -69,14 +120,23 @@ public:
             window->setContentComponentSize (contentSize.getWidth(), contentSize.getHeight());
             window->centreAroundComponent (options.componentToCentreAround, window->getWidth(), window->getHeight());
         }
-        return runModal (*window);
+        return runOwned (*window, options.componentToCentreAround);
     }
 
     int runModal (juce::DialogWindow& window) override
     {
+        return runOwned (window, nullptr);
+    }
+
+private:
+    // A dialog belongs to the window it is centred on, else to the one findOwner names.
+    static int runOwned (juce::DialogWindow& window, juce::Component* centredOn)
+    {
         std::optional<FixedSizeWindow> fixed;
         if (! window.isResizable())
             fixed.emplace (window);
+        auto* owner = centredOn != nullptr && centredOn->isShowing() ? centredOn : dialogowner::findOwner (&window);
+        dialogowner::keepAbove (window, owner);
         return window.runModalLoop();
     }
 };

@@ -3,6 +3,8 @@
 #include "Dialogs.h"
 #include "qavlo_FirmwareUpgradeComponent.h"
 
+#include <utility>
+
 namespace qavlo
 {
 bool FirmwareUpgrade::displayWarningAboutHUBs()
@@ -33,6 +35,13 @@ FirmwareUpgradeWindow::FirmwareUpgradeWindow (FirmwareUpgradeComponent* wizard, 
     setResizable (false, false);
     setContentOwned (wizard, true);
     centreAroundComponent (parent, getWidth(), getHeight());
+    wizard->addKeyListener (&wizardKeys);
+}
+
+FirmwareUpgradeWindow::~FirmwareUpgradeWindow()
+{
+    if (auto* wizard = getWizard())
+        wizard->removeKeyListener (&wizardKeys);
 }
 
 FirmwareUpgradeComponent* FirmwareUpgradeWindow::getWizard() const
@@ -54,10 +63,10 @@ void FirmwareUpgradeWindow::focusGained (FocusChangeType)
 
 bool FirmwareUpgradeWindow::keyPressed (const juce::KeyPress& key)
 {
-    // A key from inside the wizard has passed through it already on its way up.
-    auto* wizard = getWizard();
-    auto* focused = juce::Component::getCurrentlyFocusedComponent();
-    if (wizard != nullptr && (focused == nullptr || ! (focused == wizard || wizard->isParentOf (focused))))
+    // A key from inside the wizard has passed through it already on its way up. Where the
+    // focus is cannot tell that any more: the About box that F1 opened has taken it.
+    const bool passedWizard = std::exchange (wizardKeys.sawKey, false);
+    if (auto* wizard = getWizard(); wizard != nullptr && ! passedWizard)
         wizard->keyPressed (key);
     return juce::DialogWindow::keyPressed (key);
 }

@@ -26,6 +26,7 @@ class FirmwareUpgradeWindow final : public juce::DialogWindow
 {
 public:
     FirmwareUpgradeWindow (FirmwareUpgradeComponent* wizard, juce::Component* parent);
+    ~FirmwareUpgradeWindow() override;
 
     // Null once the window has let go of its content.
     FirmwareUpgradeComponent* getWizard() const;
@@ -34,5 +35,19 @@ public:
     void userTriedToCloseWindow() override;
     void focusGained (FocusChangeType) override;
     bool keyPressed (const juce::KeyPress&) override;
+
+private:
+    // Listens to the wizard's keys: notes that the key now travelling up to the window has
+    // passed through the wizard already.
+    struct KeyWitness final : juce::KeyListener
+    {
+        bool keyPressed (const juce::KeyPress&, juce::Component*) override
+        {
+            sawKey = true;
+            return false;
+        }
+        bool sawKey = false;
+    };
+    KeyWitness wizardKeys;
 };
 } // namespace qavlo

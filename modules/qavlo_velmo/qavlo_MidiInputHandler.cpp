@@ -176,6 +176,7 @@ bool MidiInputHandler::sendCommandAndWait (const upload::Packet& packet, const F
 void MidiInputHandler::waitCycle()
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (timing.waitCycleMs);
+    lastPumpMs = juce::Time::getMillisecondCounterHiRes();
     ++cycleCounter;
 }
 
@@ -194,6 +195,18 @@ bool MidiInputHandler::waitCycles (const std::function<bool()>& done)
 void MidiInputHandler::pumpOnce()
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
+    lastPumpMs = juce::Time::getMillisecondCounterHiRes();
+}
+
+void MidiInputHandler::showProgressWhileSending (std::int64_t done, std::int64_t total)
+{
+    // A unit that answers at once never lets the waits pump the message loop, and a block
+    // takes a quarter of a second to send: without this the window would freeze for the whole
+    // upload, its bar and heading stale, and nothing the window system sends it answered.
+    if (juce::Time::getMillisecondCounterHiRes() - lastPumpMs < showProgressEveryMs)
+        return;
+    reportProgress ((int) done, total);
+    pumpOnce();
 }
 
 void MidiInputHandler::reportProgress (int done, std::int64_t total)
@@ -220,6 +233,7 @@ juce::Result MidiInputHandler::sendProgram()
     resetStatusBits();
     const std::int64_t total = size + 3;
     pacer.emplace (pauseCalls != nullptr ? *pauseCalls : currentPacingClock());
+    lastPumpMs = juce::Time::getMillisecondCounterHiRes();
     reportProgress (0, total);
     owner.setHeading ("Connecting...");
 
@@ -247,8 +261,14 @@ juce::Result MidiInputHandler::sendProgram()
         // Cleared before the block goes out: a quick unit answers while its last note is
         // still being paced, and that answer must not be lost.
         writeAck = false;
-        for (auto byte : block)
-            sendNotePaced (byte);
+        const auto blockStart = position - upload::blockDataSize;
+        for (size_t i = 0; i < block.size(); ++i)
+        {
+            sendNotePaced (block[i]);
+            // The image bytes of this block that went out so far.
+            const auto sent = std::clamp<std::int64_t> ((std::int64_t) i + 1 - upload::packetSize, 0, upload::blockDataSize);
+            showProgressWhileSending (blockStart + sent, total);
+        }
 
         // Stage one goes on from where earlier waits left the counter; stage two always
         // allows the full number of cycles.

@@ -91,6 +91,9 @@ private:
     bool waitCycles (const std::function<bool()>& done);
     void waitCycle();
     void pumpOnce();
+    // While notes go out: shows the progress and pumps the message loop once, when the loop
+    // has not run for showProgressEveryMs.
+    void showProgressWhileSending (std::int64_t done, std::int64_t total);
     void reportProgress (int done, std::int64_t total);
     juce::Result failAndClear (const juce::String& message);
 
@@ -105,6 +108,9 @@ private:
         velocity127Seen { false };
 
     int cycleCounter = 0;   // shared by the waits of one upload
+    // The message loop runs at least this often during an upload (when it last ran).
+    static constexpr double showProgressEveryMs = 100.0;
+    double lastPumpMs = 0;
     std::unique_ptr<PacingClock> pauseCalls;   // set while timing.pause replaces the clock
     std::optional<PairPacer> pacer;            // shared by every message of one upload
     Timing timing;

@@ -140,3 +140,125 @@ TEST_F (WithWindowManager, UpgradeWizardOpensCentredOverTheEditor)
         EXPECT_TRUE (shot.existsAsFile());
     }
 }
+
+namespace
+{
+// The window a window claims to belong to (WM_TRANSIENT_FOR), in xdotool's decimal form;
+// empty when it names none.
+juce::String transientFor (const juce::String& window)
+{
+    const auto value = run ({ "xprop", "-id", window, "WM_TRANSIENT_FOR" }).fromFirstOccurrenceOf ("#", false, false).trim();
+    return value.startsWith ("0x") ? juce::String (value.substring (2).getHexValue64()) : juce::String();
+}
+
+// Whether the window manager stacks the window above the other one.
+bool isAbove (const juce::String& window, const juce::String& other)
+{
+    juce::StringArray stack;   // bottom first
+    stack.addTokens (run ({ "xprop", "-root", "_NET_CLIENT_LIST_STACKING" }).fromFirstOccurrenceOf ("#", false, false), ",", {});
+    stack.trim();
+    const auto indexOf = [&] (const juce::String& w) { return stack.indexOf ("0x" + juce::String::toHexString (w.getLargeIntValue())); };
+    return indexOf (window) > indexOf (other) && indexOf (other) >= 0;
+}
+
+// Waits until exactly one window has the title (a regular expression) and returns it.
+juce::String theWindowTitled (const juce::String& title, std::function<void()> untilThenDo = nullptr)
+{
+    juce::String found;
+    waitFor ([&]
+    {
+        const auto windows = windowsTitled (title);
+        if (windows.size() == 1)
+            found = windows[0];
+        else if (untilThenDo != nullptr)
+            untilThenDo();
+        return found.isNotEmpty();
+    }, 30000);
+    return found;
+}
+
+void screenshot (const juce::String& name)
+{
+    const auto shot = juce::File (VELMO_BINARY_DIR).getChildFile ("screenshots/" + name);
+    shot.getParentDirectory().createDirectory();
+    run ({ "import", "-window", "root", shot.getFullPathName() });
+}
+
+void clickAt (const juce::String& window, int x, int y)
+{
+    run ({ "xdotool", "mousemove", "--window", window, juce::String (x), juce::String (y), "click", "1" });
+}
+
+void typeInto (const juce::String& window, const juce::String& key)
+{
+    run ({ "xdotool", "windowactivate", "--sync", window });
+    run ({ "xdotool", "key", key });
+}
+} // namespace
+
+// Every dialog names the window it belongs to and stays above it, whatever the person clicks:
+// the hub warning over the editor, the wizard over the editor, the About box and the port
+// chooser over the wizard. F1 opens one About box, and Escape reaches the chooser.
+TEST_F (WithWindowManager, DialogsStayAboveTheWindowTheyBelongTo)
+{
+    ASSERT_TRUE (startWindowManager()) << "openbox did not start: " << windowManager.readAllProcessOutput();
+    const auto editorWindow = startEditor (1);
+    ASSERT_TRUE (editorWindow.isNotEmpty()) << "no editor window";
+    settledArea (editorWindow);
+
+    // "Firmware Upgrade", bottom left of the editor (a click into a window that has only just
+    // appeared can be lost, so it is tried again until the warning shows).
+    const auto warning = theWindowTitled ("Firmware Upgrader about to start", [&]
+    {
+        run ({ "xdotool", "mousemove", "0", "0" });
+        clickAt (editorWindow, 112, 441);
+        juce::Thread::sleep (1000);
+    });
+    ASSERT_TRUE (warning.isNotEmpty()) << "no hub warning";
+    EXPECT_EQ (transientFor (warning), editorWindow);
+    EXPECT_TRUE (waitFor ([&] { return isAbove (warning, editorWindow); }, 10000));
+
+    const auto wizard = theWindowTitled ("Firmware Upgrade", [&]
+    {
+        if (windowsTitled ("Firmware Upgrader about to start").size() == 1)
+            typeInto (warning, "Return");
+        juce::Thread::sleep (1000);
+    });
+    ASSERT_TRUE (wizard.isNotEmpty()) << "no wizard";
+    ASSERT_TRUE (waitFor ([&] { return screenArea (wizard).getWidth() == 514; }, 20000));
+    settledArea (wizard);
+    EXPECT_EQ (transientFor (wizard), editorWindow);
+
+    // A click on the part of the editor that the wizard leaves free does not bury the wizard.
+    clickAt (editorWindow, 40, 200);
+    EXPECT_TRUE (waitFor ([&] { return isAbove (wizard, editorWindow); }, 10000));
+
+    // F1: one About box, over the wizard.
+    const juce::String aboutTitle (".*Qavlo Firmware Upgrader.*");   // its title spans lines
+    typeInto (wizard, "F1");
+    const auto about = theWindowTitled (aboutTitle);
+    ASSERT_TRUE (about.isNotEmpty()) << "no About box";
+    juce::Thread::sleep (1000);   // a second box would be there by now
+    EXPECT_EQ (windowsTitled (aboutTitle).size(), 1);
+    EXPECT_EQ (transientFor (about), wizard);
+    EXPECT_TRUE (waitFor ([&] { return isAbove (about, wizard) && isAbove (wizard, editorWindow); }, 10000));
+    screenshot ("about-over-wizard.png");
+    typeInto (about, "Return");
+    ASSERT_TRUE (waitFor ([&] { return windowsTitled (aboutTitle).isEmpty(); }, 10000));
+
+    // Connect: the port chooser, over the wizard, also after a click on the wizard's background.
+    const auto chooser = theWindowTitled ("Choose Your Qavlo Device", [&]
+    {
+        clickAt (wizard, 17 + 45, 92 + 10);
+        juce::Thread::sleep (1000);
+    });
+    ASSERT_TRUE (chooser.isNotEmpty()) << "no port chooser";
+    EXPECT_EQ (transientFor (chooser), wizard);
+    clickAt (wizard, 6, 480);
+    EXPECT_TRUE (waitFor ([&] { return isAbove (chooser, wizard) && isAbove (wizard, editorWindow); }, 10000));
+    screenshot ("chooser-over-wizard.png");
+
+    // Escape goes to the chooser, which closes.
+    run ({ "xdotool", "key", "Escape" });
+    EXPECT_TRUE (waitFor ([&] { return windowsTitled ("Choose Your Qavlo Device").isEmpty(); }, 10000));
+}

@@ -373,3 +373,39 @@ TEST (UploadHandler, PortsVanishingAtAnyStepEndWithinTheWaits)
         setup.handler->stop();
     }
 }
+
+// The window shows the upload moving, and answers the window manager, while a unit answers
+// every block at once, so that the waits never need to pump the message loop: a timer of the
+// message thread sees the progress change several times for each second the writes take.
+TEST (UploadHandler, TheMessageLoopSeesTheProgressMoveDuringTheWrites)
+{
+    UploadSetup setup;
+    setup.handler->setTiming ({});   // the real pacing: a block takes about a quarter of a second
+
+    struct ProgressWatch final : juce::Timer
+    {
+        explicit ProgressWatch (const RecordingOwner& o) : owner (o) { startTimer (10); }
+        ~ProgressWatch() override { stopTimer(); }
+        void timerCallback() override
+        {
+            if (owner.maxProgress != seen)
+                ++changes;
+            seen = owner.maxProgress;
+        }
+        const RecordingOwner& owner;
+        double seen = 0.0;
+        int changes = 0;
+    };
+
+    FirmwareFile f (16 * 512);
+    setup.handler->openProgram (f.file);
+    ProgressWatch watch (setup.owner);
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    ASSERT_TRUE (setup.handler->sendProgram().wasOk());
+    const auto seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+
+    // At least five changes a second are asked for; half of that leaves room for a busy machine.
+    EXPECT_GE (watch.changes, seconds * 5 / 2) << watch.changes << " changes in " << seconds << " s";
+    EXPECT_TRUE (setup.unit->waitUntilSettled (5000));
+    EXPECT_EQ (setup.unit->getFlashCount(), 1);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// A dialog belongs to a window: it opens over it and stays above it. JUCE leaves that to the
+// window manager without telling it which window a dialog belongs to, so a click on the
+// window behind, or a window manager that refuses to raise new windows, could bury a modal
+// dialog, and with it the only thing that still takes input.
+namespace dialogowner
+{
+// The window a dialog about to open belongs to: the window of the innermost modal component
+// (a box opened from inside a wizard step belongs to the wizard), else the active window, else
+// the first window that shows. Never the dialog itself; null when there is no window at all.
+juce::Component* findOwner (const juce::Component* dialog = nullptr);
+
+// Tells the window system that the dialog, a window on the desktop about to run modally (best
+// not yet shown), belongs to the owner's window: WM_TRANSIENT_FOR, the dialog window type and
+// the modal state. The window manager then keeps it above that window, and a click on that
+// window hands the keys to the dialog. Nothing happens without an owner or a window system.
+void keepAbove (juce::Component& dialog, juce::Component* owner);
+
+// The window the dialog's window system says it belongs to; null when it names none, or none
+// of this program's windows. For tests.
+juce::Component* ownerOf (juce::Component& dialog);
+} // namespace dialogowner
