@@ -1,0 +1,232 @@
+// velmo upgrade under Ctrl+C, and the upgrade history it keeps.
+#include "../ScopedEnvironmentVariable.h"
+#include "../UpgradeTestSupport.h"
+#include "VelmoRun.h"
+#include "qavlo_UpgradeHistory.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <thread>
+
+using namespace upgradetest;
+
+namespace
+{
+constexpr int commandMessages = 18;     // midiExtra and a 17-byte packet
+constexpr int blockMessages = 530;
+constexpr int writesBegin = 2 * commandMessages;
+
+// A history of its own for each test.
+struct PrivateHistory
+{
+    PrivateHistory() : folder (juce::File::createTempFile ("velmo-history")), root ("VELMO_SETTINGS_ROOT", folder.getFullPathName())
+    {
+        folder.createDirectory();
+    }
+    ~PrivateHistory() { folder.deleteRecursively(); }
+
+    juce::File file() const { return qavlo::upgradeHistoryFile(); }
+
+    juce::File folder;
+    ScopedEnvironmentVariable root;
+};
+
+// Once the unit has taken some write blocks, runs `act` on the message thread. The upload
+// runs it from one of its waits for an acknowledgement, so with the unit's ports quiet and every
+// block so far whole. raise() there delivers the signal to that very thread before it returns,
+// as a Ctrl+C from the terminal would reach the process.
+class DuringTheWrites
+{
+public:
+    DuringTheWrites (sim::UpgradableUnit& unit, std::function<void()> act, int afterBlocks = 2)
+        : watcher ([this, &unit, act = std::move (act), afterBlocks]
+                   {
+                       while (! done && (int) unit.getUpgradeModeMessages().size() < writesBegin + afterBlocks * blockMessages)
+                           std::this_thread::sleep_for (std::chrono::milliseconds (5));
+                       if (! done)
+                           juce::MessageManager::callAsync ([this, act] { act(); acted = true; });
+                   })
+    {
+    }
+    ~DuringTheWrites()
+    {
+        done = true;
+        watcher.join();
+    }
+
+    std::atomic<bool> acted { false };
+
+private:
+    std::atomic<bool> done { false };
+    std::thread watcher;
+};
+
+void pressCtrlC() { std::raise (SIGINT); }
+} // namespace
+
+TEST (VelmoUpgradeInterrupt, OneCtrlCDuringTheWritesIsHeldAndTheFlashCompletes)
+{
+    PrivateHistory history;
+    SimulatedUnits units;
+    auto& unit = units.addUnit (102);
+    FirmwareFile f (8 * 512 + 100, "tessel4_v2.bin");
+
+    const DuringTheWrites interrupt (unit, pressCtrlC);
+    const auto run = velmo ({ "upgrade", f.file.getFullPathName() });
+    ASSERT_TRUE (interrupt.acted);
+    EXPECT_EQ (run.code, 0) << run.err;
+    EXPECT_EQ (run.out, "Your firmware has been upgraded!\n");
+    EXPECT_TRUE (run.err.contains ("\nInterrupting now leaves the unit in firmware upgrade mode, without working firmware. "
+                                   "Press Ctrl+C again within 5 seconds to stop anyway.\n"))
+        << run.err;
+    ASSERT_TRUE (unit.waitUntilSettled (10000));
+    EXPECT_EQ (units.reportText(), flashedLineFor (f.bytes) + "\n");
+    EXPECT_FALSE (unit.isInUpgradeMode());
+}
+
+TEST (VelmoUpgradeInterrupt, ASecondCtrlCStopsTheUploadAndTheUnitCanBeFlashedAgain)
+{
+    PrivateHistory history;
+    SimulatedUnits units;
+    auto& unit = units.addUnit (102);
+    FirmwareFile f (8 * 512 + 100, "tessel4_v2.bin");
+
+    juce::String historyDuringTheFlash;
+    const DuringTheWrites interrupt (unit, [&]
+                                     {
+                                         historyDuringTheFlash = history.file().loadFileAsString();
+                                         pressCtrlC();
+                                         pressCtrlC();
+                                     });
+    auto run = velmo ({ "upgrade", f.file.getFullPathName() });
+    ASSERT_TRUE (interrupt.acted);
+    EXPECT_EQ (run.code, 130) << run.err;
+    EXPECT_EQ (run.out, "");
+    const auto flashAgain = "velmo upgrade " + f.file.getFullPathName() + " --pid 102";
+    EXPECT_TRUE (run.err.endsWith ("\nThe upgrade was stopped: the unit is left in firmware upgrade mode. To flash it again, run\n    "
+                                   + flashAgain + "\n"))
+        << run.err;
+
+    // The line was written before the erase, and says so while the flash runs.
+    EXPECT_TRUE (historyDuringTheFlash.endsWith ("\tinterrupted\n")) << historyDuringTheFlash;
+
+    // Nothing went out after the stop: the unit holds whole blocks only, no reset, and stays
+    // in upgrade mode with nothing flashed.
+    ASSERT_TRUE (unit.waitUntilSettled (10000));
+    const auto received = (int) unit.getUpgradeModeMessages().size();
+    const int blocks = (received - writesBegin) / blockMessages;
+    EXPECT_EQ (received, writesBegin + blocks * blockMessages);
+    EXPECT_GE (blocks, 2);
+    EXPECT_LT (blocks, 9);
+    EXPECT_TRUE (unit.isInUpgradeMode());
+    EXPECT_EQ (unit.getFlashCount(), 0);
+    EXPECT_EQ (units.reportText(), "");
+
+    // The command it printed flashes the unit.
+    juce::StringArray again;
+    again.addTokens (flashAgain, " ", {});
+    again.remove (0);
+    run = velmo (again);
+    EXPECT_EQ (run.code, 0) << run.err;
+    ASSERT_TRUE (unit.waitUntilSettled (10000));
+    EXPECT_EQ (units.reportText(), flashedLineFor (f.bytes) + "\n");
+}
+
+TEST (VelmoHistory, ListsEachUploadWithItsOutcomeNewestLast)
+{
+    PrivateHistory history;
+    EXPECT_EQ (velmo ({ "history" }).out, "No firmware upgrade recorded yet (" + history.file().getFullPathName() + ")\n");
+
+    SimulatedUnits units;
+    auto& unit = units.addUnit (102);
+    FirmwareFile good (1000, "tessel4_v2.bin");
+    FirmwareFile other (2000, "tessel4_v3.bin");
+
+    ASSERT_EQ (velmo ({ "upgrade", good.file.getFullPathName() }).code, 0);
+    ASSERT_TRUE (unit.waitUntilSettled (10000));
+
+    sim::UpgradeFaults silentErase;
+    silentErase.silentErase = true;
+    unit.setUpgradeFaults (silentErase);
+    ASSERT_EQ (velmo ({ "upgrade", other.file.getFullPathName() }).code, 1);
+    ASSERT_TRUE (unit.waitUntilSettled (10000));
+    unit.setUpgradeFaults ({});
+
+    {
+        const DuringTheWrites interrupt (unit, [] { pressCtrlC(); pressCtrlC(); }, 1);
+        ASSERT_EQ (velmo ({ "upgrade", other.file.getFullPathName(), "--pid", "102" }).code, 130);
+    }
+
+    const auto run = velmo ({ "history" });
+    EXPECT_EQ (run.code, 0);
+    EXPECT_EQ (run.err, "");
+    const auto lines = run.outLines();
+    ASSERT_EQ (lines.size(), 4) << run.out;
+    EXPECT_TRUE (lines[0].startsWith ("TIME "));
+    const auto sha = [] (const FirmwareFile& f) { return qavlo::sha256Hex (f.bytes.data(), f.bytes.size()); };
+    const struct { juce::String port; const FirmwareFile& image; juce::String outcome; } expected[] {
+        { sim::SimulatedUnit::normalPortName (102), good, "Your firmware has been upgraded!" },
+        { sim::SimulatedUnit::normalPortName (102), other, "Could not erase existing firmware" },
+        { sim::UpgradableUnit::upgradePortName(), other, "interrupted" },
+    };
+    for (int i = 0; i < 3; ++i)
+    {
+        const auto& row = lines[i + 1];
+        const auto& e = expected[i];
+        EXPECT_TRUE (row.contains ("Z  Tessel 4 (102)  " + e.port)) << row;
+        EXPECT_TRUE (row.contains ("  " + e.image.file.getFullPathName() + "  -  " + juce::String ((int) e.image.bytes.size())
+                                   + "  " + sha (e.image) + "  " + e.outcome))
+            << row;
+        EXPECT_TRUE (row.endsWith (e.outcome)) << row;
+    }
+}
+
+TEST (VelmoHistory, SkipsADamagedLineWithAWarning)
+{
+    PrivateHistory history;
+    const juce::String sha (juce::String::repeatedString ("ab", 32));
+    const juce::String good1 ("2026-12-01T10:00:00Z\tTessel 4\t102\tTessel 4 MIDI 1\t/fw/a.bin\t\t1000\t" + sha + "\tinterrupted");
+    const juce::String good2 ("2026-12-02T11:30:00Z\tTessel 5\t103\tTessel 5 MIDI 1\thttp://127.0.0.1/b.bin\t1.10\t2048\t" + sha
+                              + "\tYour firmware has been upgraded!");
+    const juce::StringArray damaged {
+        "2026-12-01T10:00:00Z\tTessel 4\t102",                            // cut short
+        "yesterday\tTessel 4\t102\tp\ts\t\t1000\t" + sha + "\tok",      // no time
+        "2026-12-01T10:00:00Z\tTessel 4\t102\tp\ts\t\tmany\t" + sha + "\tok",   // no size
+        "2026-12-01T10:00:00Z\tTessel 4\t102\tp\ts\t\t1000\tnot-a-digest\tok",
+    };
+    ASSERT_TRUE (history.file().getParentDirectory().createDirectory());
+    ASSERT_TRUE (history.file().replaceWithText (good1 + "\n" + damaged.joinIntoString ("\n") + "\n" + good2 + "\n"));
+
+    const auto run = velmo ({ "history" });
+    EXPECT_EQ (run.code, 0);
+    juce::String warnings;
+    for (int line = 2; line <= 5; ++line)
+        warnings << "velmo: line " << line << " of " << history.file().getFullPathName() << " is damaged; skipped\n";
+    EXPECT_EQ (run.err, warnings);
+    const auto lines = run.outLines();
+    ASSERT_EQ (lines.size(), 3) << run.out;
+    EXPECT_TRUE (lines[1].startsWith ("2026-12-01T10:00:00Z  Tessel 4 (102)  Tessel 4 MIDI 1  /fw/a.bin              -        1000")) << lines[1];
+    EXPECT_TRUE (lines[2].endsWith ("  1.10     2048   " + sha + "  Your firmware has been upgraded!")) << lines[2];
+}
+
+TEST (VelmoHistory, AHistoryThatCannotBeWrittenDoesNotStopTheUpgrade)
+{
+    // A file where the history's folder should be.
+    const juce::TemporaryFile blocker;
+    ASSERT_TRUE (blocker.getFile().replaceWithText ("not a folder"));
+    const ScopedEnvironmentVariable root ("VELMO_SETTINGS_ROOT", blocker.getFile().getFullPathName());
+
+    SimulatedUnits units;
+    auto& unit = units.addUnit (102);
+    FirmwareFile f (1000, "tessel4_v2.bin");
+    const auto run = velmo ({ "upgrade", f.file.getFullPathName() });
+    EXPECT_EQ (run.code, 0) << run.err;
+    EXPECT_EQ (run.out, "Your firmware has been upgraded!\n");
+    EXPECT_TRUE (run.err.startsWith ("velmo: The upgrade history could not be written to " + blocker.getFile().getFullPathName()
+                                     + "/tessel-velmo/upgrade-history.tsv; the upgrade goes on\n"))
+        << run.err;
+    ASSERT_TRUE (unit.waitUntilSettled (10000));
+    EXPECT_EQ (units.reportText(), flashedLineFor (f.bytes) + "\n");
+}
