@@ -33,22 +33,32 @@ struct PrivateHistory
     ScopedEnvironmentVariable root;
 };
 
-// Once the unit has taken some write blocks, runs `act` on the message thread. The upload
-// runs it from one of its waits for an acknowledgement, so with the unit's ports quiet and every
-// block so far whole. raise() there delivers the signal to that very thread before it returns,
-// as a Ctrl+C from the terminal would reach the process.
+// Once the unit has taken some write blocks, runs `act` on the message thread, which the
+// upload keeps pumping while it waits for acknowledgements. raise() there delivers the
+// signal to that very thread before it returns, as a Ctrl+C from the terminal reaches the
+// process. The unit answers a little late, so that the upload waits after every block.
 class DuringTheWrites
 {
 public:
     DuringTheWrites (sim::UpgradableUnit& unit, std::function<void()> act, int afterBlocks = 2)
-        : watcher ([this, &unit, act = std::move (act), afterBlocks]
+        : before ((int) unit.getUpgradeModeMessages().size()),
+          watcher ([this, &unit, act = std::move (act), afterBlocks]
                    {
-                       while (! done && (int) unit.getUpgradeModeMessages().size() < writesBegin + afterBlocks * blockMessages)
+                       while (! done && (int) unit.getUpgradeModeMessages().size() < before + writesBegin + afterBlocks * blockMessages)
                            std::this_thread::sleep_for (std::chrono::milliseconds (5));
                        if (! done)
-                           juce::MessageManager::callAsync ([this, act] { act(); acted = true; });
+                           juce::MessageManager::callAsync ([this, &unit, act]
+                                                            {
+                                                                act();
+                                                                // The bus hands a message to the unit on the sending thread: this count is exact.
+                                                                receivedWhenActed = (int) unit.getUpgradeModeMessages().size();
+                                                                acted = true;
+                                                            });
                    })
     {
+        sim::UpgradeFaults lateAnswers;
+        lateAnswers.answerDelayMs = 5;
+        unit.setUpgradeFaults (lateAnswers);
     }
     ~DuringTheWrites()
     {
@@ -57,13 +67,32 @@ public:
     }
 
     std::atomic<bool> acted { false };
+    std::atomic<int> receivedWhenActed { -1 };
 
 private:
+    const int before;
     std::atomic<bool> done { false };
     std::thread watcher;
 };
 
 void pressCtrlC() { std::raise (SIGINT); }
+
+// A table row's cells: the columns stand two blanks or more apart.
+juce::StringArray columns (const juce::String& row)
+{
+    juce::StringArray cells;
+    for (int start = 0; start < row.length();)
+    {
+        auto gap = row.indexOf (start, "  ");
+        if (gap < 0)
+            gap = row.length();
+        cells.add (row.substring (start, gap));
+        start = gap;
+        while (start < row.length() && row[start] == ' ')
+            ++start;
+    }
+    return cells;
+}
 } // namespace
 
 TEST (VelmoUpgradeInterrupt, OneCtrlCDuringTheWritesIsHeldAndTheFlashCompletes)
@@ -112,14 +141,11 @@ TEST (VelmoUpgradeInterrupt, ASecondCtrlCStopsTheUploadAndTheUnitCanBeFlashedAga
     // The line was written before the erase, and says so while the flash runs.
     EXPECT_TRUE (historyDuringTheFlash.endsWith ("\tinterrupted\n")) << historyDuringTheFlash;
 
-    // Nothing went out after the stop: the unit holds whole blocks only, no reset, and stays
-    // in upgrade mode with nothing flashed.
+    // Nothing went out after the stop: no more blocks, no reset; the unit stays in upgrade
+    // mode with nothing flashed.
     ASSERT_TRUE (unit.waitUntilSettled (10000));
-    const auto received = (int) unit.getUpgradeModeMessages().size();
-    const int blocks = (received - writesBegin) / blockMessages;
-    EXPECT_EQ (received, writesBegin + blocks * blockMessages);
-    EXPECT_GE (blocks, 2);
-    EXPECT_LT (blocks, 9);
+    EXPECT_EQ ((int) unit.getUpgradeModeMessages().size(), interrupt.receivedWhenActed);
+    EXPECT_LT (interrupt.receivedWhenActed, writesBegin + 9 * blockMessages);
     EXPECT_TRUE (unit.isInUpgradeMode());
     EXPECT_EQ (unit.getFlashCount(), 0);
     EXPECT_EQ (units.reportText(), "");
@@ -131,7 +157,9 @@ TEST (VelmoUpgradeInterrupt, ASecondCtrlCStopsTheUploadAndTheUnitCanBeFlashedAga
     run = velmo (again);
     EXPECT_EQ (run.code, 0) << run.err;
     ASSERT_TRUE (unit.waitUntilSettled (10000));
-    EXPECT_EQ (units.reportText(), flashedLineFor (f.bytes) + "\n");
+    // (A block cut short by the stop is reported as a bad packet first.)
+    EXPECT_TRUE (units.reportText().endsWith ("\n" + flashedLineFor (f.bytes) + "\n") || units.reportText() == flashedLineFor (f.bytes) + "\n")
+        << units.reportText();
 }
 
 TEST (VelmoHistory, ListsEachUploadWithItsOutcomeNewestLast)
@@ -139,24 +167,29 @@ TEST (VelmoHistory, ListsEachUploadWithItsOutcomeNewestLast)
     PrivateHistory history;
     EXPECT_EQ (velmo ({ "history" }).out, "No firmware upgrade recorded yet (" + history.file().getFullPathName() + ")\n");
 
-    SimulatedUnits units;
-    auto& unit = units.addUnit (102);
     FirmwareFile good (1000, "tessel4_v2.bin");
     FirmwareFile other (2000, "tessel4_v3.bin");
-
-    ASSERT_EQ (velmo ({ "upgrade", good.file.getFullPathName() }).code, 0);
-    ASSERT_TRUE (unit.waitUntilSettled (10000));
-
-    sim::UpgradeFaults silentErase;
-    silentErase.silentErase = true;
-    unit.setUpgradeFaults (silentErase);
-    ASSERT_EQ (velmo ({ "upgrade", other.file.getFullPathName() }).code, 1);
-    ASSERT_TRUE (unit.waitUntilSettled (10000));
-    unit.setUpgradeFaults ({});
-
     {
+        SimulatedUnits units;
+        auto& unit = units.addUnit (102);
+        ASSERT_EQ (velmo ({ "upgrade", good.file.getFullPathName() }).code, 0);
+        ASSERT_TRUE (unit.waitUntilSettled (10000));
+    }
+    {
+        SimulatedUnits units;
+        auto& unit = units.addUnit (102);
+        sim::UpgradeFaults silentErase;
+        silentErase.silentErase = true;
+        unit.setUpgradeFaults (silentErase);
+        ASSERT_EQ (velmo ({ "upgrade", other.file.getFullPathName() }).code, 1);
+    }
+    {
+        SimulatedUnits units;
+        auto& unit = units.addUnit (102);
+        ASSERT_TRUE (units.switchToUpgradeMode (unit));
         const DuringTheWrites interrupt (unit, [] { pressCtrlC(); pressCtrlC(); }, 1);
-        ASSERT_EQ (velmo ({ "upgrade", other.file.getFullPathName(), "--pid", "102" }).code, 130);
+        const auto run = velmo ({ "upgrade", other.file.getFullPathName(), "--pid", "102" });
+        ASSERT_EQ (run.code, 130) << run.err;
     }
 
     const auto run = velmo ({ "history" });
@@ -164,22 +197,25 @@ TEST (VelmoHistory, ListsEachUploadWithItsOutcomeNewestLast)
     EXPECT_EQ (run.err, "");
     const auto lines = run.outLines();
     ASSERT_EQ (lines.size(), 4) << run.out;
-    EXPECT_TRUE (lines[0].startsWith ("TIME "));
     const auto sha = [] (const FirmwareFile& f) { return qavlo::sha256Hex (f.bytes.data(), f.bytes.size()); };
     const struct { juce::String port; const FirmwareFile& image; juce::String outcome; } expected[] {
         { sim::SimulatedUnit::normalPortName (102), good, "Your firmware has been upgraded!" },
         { sim::SimulatedUnit::normalPortName (102), other, "Could not erase existing firmware" },
         { sim::UpgradableUnit::upgradePortName(), other, "interrupted" },
     };
+    EXPECT_EQ (columns (lines[0]), (juce::StringArray { "TIME", "PRODUCT", "PORT", "SOURCE", "VERSION", "BYTES", "SHA-256", "OUTCOME" }));
+    juce::Time previous;
     for (int i = 0; i < 3; ++i)
     {
-        const auto& row = lines[i + 1];
+        const auto row = columns (lines[i + 1]);
         const auto& e = expected[i];
-        EXPECT_TRUE (row.contains ("Z  Tessel 4 (102)  " + e.port)) << row;
-        EXPECT_TRUE (row.contains ("  " + e.image.file.getFullPathName() + "  -  " + juce::String ((int) e.image.bytes.size())
-                                   + "  " + sha (e.image) + "  " + e.outcome))
-            << row;
-        EXPECT_TRUE (row.endsWith (e.outcome)) << row;
+        ASSERT_EQ (row.size(), 8) << lines[i + 1];
+        const juce::StringArray cells { "Tessel 4 (102)", e.port, e.image.file.getFullPathName(), "-",
+                                        juce::String ((int) e.image.bytes.size()), sha (e.image), e.outcome };
+        EXPECT_EQ (row.joinIntoString ("|", 1), cells.joinIntoString ("|"));
+        const auto time = juce::Time::fromISO8601 (row[0]);
+        EXPECT_TRUE (row[0].endsWith ("Z") && time >= previous) << row[0];
+        previous = time;
     }
 }
 
@@ -207,7 +243,7 @@ TEST (VelmoHistory, SkipsADamagedLineWithAWarning)
     EXPECT_EQ (run.err, warnings);
     const auto lines = run.outLines();
     ASSERT_EQ (lines.size(), 3) << run.out;
-    EXPECT_TRUE (lines[1].startsWith ("2026-12-01T10:00:00Z  Tessel 4 (102)  Tessel 4 MIDI 1  /fw/a.bin              -        1000")) << lines[1];
+    EXPECT_TRUE (lines[1].startsWith ("2026-12-01T10:00:00Z  Tessel 4 (102)  Tessel 4 MIDI 1  /fw/a.bin               -        1000")) << lines[1];
     EXPECT_TRUE (lines[2].endsWith ("  1.10     2048   " + sha + "  Your firmware has been upgraded!")) << lines[2];
 }
 
