@@ -1,8 +1,8 @@
 // velmo upgrade under Ctrl+C, and the upgrade history it keeps.
+#include "../PrivateHistory.h"
 #include "../ScopedEnvironmentVariable.h"
 #include "../UpgradeTestSupport.h"
 #include "VelmoRun.h"
-#include "qavlo_UpgradeHistory.h"
 
 #include <gtest/gtest.h>
 
@@ -17,21 +17,6 @@ namespace
 constexpr int commandMessages = 18;     // midiExtra and a 17-byte packet
 constexpr int blockMessages = 530;
 constexpr int writesBegin = 2 * commandMessages;
-
-// A history of its own for each test.
-struct PrivateHistory
-{
-    PrivateHistory() : folder (juce::File::createTempFile ("velmo-history")), root ("VELMO_SETTINGS_ROOT", folder.getFullPathName())
-    {
-        folder.createDirectory();
-    }
-    ~PrivateHistory() { folder.deleteRecursively(); }
-
-    juce::File file() const { return qavlo::upgradeHistoryFile(); }
-
-    juce::File folder;
-    ScopedEnvironmentVariable root;
-};
 
 // Once the unit has taken some write blocks, runs `act` on the message thread, which the
 // upload keeps pumping while it waits for acknowledgements. raise() there delivers the
