@@ -62,6 +62,26 @@ private:
 
 void pressCtrlC() { std::raise (SIGINT); }
 
+// A SIGINT or SIGTERM that reaches the test while velmo does not hold them is taken here,
+// so that such a fault fails the test instead of ending the test program.
+struct SignalsCaughtByTheTest
+{
+    SignalsCaughtByTheTest()
+    {
+        struct sigaction ignoreIt {};
+        ignoreIt.sa_handler = [] (int) {};
+        sigemptyset (&ignoreIt.sa_mask);
+        sigaction (SIGINT, &ignoreIt, &earlierInt);
+        sigaction (SIGTERM, &ignoreIt, &earlierTerm);
+    }
+    ~SignalsCaughtByTheTest()
+    {
+        sigaction (SIGINT, &earlierInt, nullptr);
+        sigaction (SIGTERM, &earlierTerm, nullptr);
+    }
+    struct sigaction earlierInt {}, earlierTerm {};
+};
+
 // A table row's cells: the columns stand two blanks or more apart.
 juce::StringArray columns (const juce::String& row)
 {
@@ -82,6 +102,7 @@ juce::StringArray columns (const juce::String& row)
 
 TEST (VelmoUpgradeInterrupt, OneCtrlCDuringTheWritesIsHeldAndTheFlashCompletes)
 {
+    const SignalsCaughtByTheTest caught;
     PrivateHistory history;
     SimulatedUnits units;
     auto& unit = units.addUnit (102);
@@ -102,6 +123,7 @@ TEST (VelmoUpgradeInterrupt, OneCtrlCDuringTheWritesIsHeldAndTheFlashCompletes)
 
 TEST (VelmoUpgradeInterrupt, ASecondCtrlCStopsTheUploadAndTheUnitCanBeFlashedAgain)
 {
+    const SignalsCaughtByTheTest caught;
     PrivateHistory history;
     SimulatedUnits units;
     auto& unit = units.addUnit (102);
@@ -112,7 +134,7 @@ TEST (VelmoUpgradeInterrupt, ASecondCtrlCStopsTheUploadAndTheUnitCanBeFlashedAga
                                      {
                                          historyDuringTheFlash = history.file().loadFileAsString();
                                          pressCtrlC();
-                                         pressCtrlC();
+                                         std::raise (SIGTERM);   // counts as a second Ctrl+C
                                      });
     auto run = velmo ({ "upgrade", f.file.getFullPathName() });
     ASSERT_TRUE (interrupt.acted);
@@ -149,6 +171,7 @@ TEST (VelmoUpgradeInterrupt, ASecondCtrlCStopsTheUploadAndTheUnitCanBeFlashedAga
 
 TEST (VelmoHistory, ListsEachUploadWithItsOutcomeNewestLast)
 {
+    const SignalsCaughtByTheTest caught;
     PrivateHistory history;
     EXPECT_EQ (velmo ({ "history" }).out, "No firmware upgrade recorded yet (" + history.file().getFullPathName() + ")\n");
 
