@@ -311,7 +311,6 @@ int upgrade (const Options& o, Streams& s)
 
     const auto result = handler.sendProgram();
     handler.stop();
-    interruptible.end();
     progress.finish();
 
     const auto outcome = interruptible.wasStopped() ? juce::String (qavlo::interruptedOutcome)
@@ -320,6 +319,8 @@ int upgrade (const Options& o, Streams& s)
     if (historyBegun.wasOk())
         if (const auto finished = history.finish (outcome); finished.failed())
             s.err << "velmo: " << finished.getErrorMessage() << std::endl;
+    // Held until the history has its outcome: signals end the program at once again.
+    interruptible.end();
 
     if (interruptible.wasStopped())
         interruptible.reportStopped();
