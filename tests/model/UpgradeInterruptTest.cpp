@@ -274,3 +274,35 @@ TEST (VelmoHistory, AHistoryThatCannotBeWrittenDoesNotStopTheUpgrade)
     ASSERT_TRUE (unit.waitUntilSettled (10000));
     EXPECT_EQ (units.reportText(), flashedLineFor (f.bytes) + "\n");
 }
+
+TEST (VelmoHistory, UploadsThatOverlapEachFinishTheirOwnLine)
+{
+    // Two units upgraded at once, by two programs: each line keeps its place and gets its own outcome.
+    PrivateHistory history;
+    qavlo::UpgradeRecord r;
+    r.time = juce::Time (2026, 11, 13, 4, 5, 6, 0, false);
+    r.productName = "Tessel 4";
+    r.productId = 102;
+    r.port = "odd\tport\nname";   // separators in a field must not split the line
+    r.source = "/fw/a.bin";
+    r.bytes = 1000;
+    r.sha256 = juce::String::repeatedString ("0", 64);
+    qavlo::UpgradeHistoryEntry first (r);
+    r.productId = 103;
+    qavlo::UpgradeHistoryEntry second (r);
+
+    ASSERT_TRUE (first.begin().wasOk());
+    ASSERT_TRUE (second.begin().wasOk());
+    ASSERT_TRUE (second.finish ("Could not connect to hardware").wasOk());
+    ASSERT_TRUE (first.finish ("Your firmware has been upgraded!").wasOk());
+
+    const auto contents = qavlo::readUpgradeHistory();
+    EXPECT_TRUE (contents.damagedLines.isEmpty());
+    ASSERT_EQ (contents.records.size(), 2u);
+    EXPECT_EQ (contents.records[0].productId, 102);
+    EXPECT_EQ (contents.records[0].outcome, "Your firmware has been upgraded!");
+    EXPECT_EQ (contents.records[1].productId, 103);
+    EXPECT_EQ (contents.records[1].outcome, "Could not connect to hardware");
+    EXPECT_EQ (contents.records[0].port, "odd port name");
+    EXPECT_EQ (contents.records[0].timeText(), "2026-12-13T04:05:06Z");
+}
