@@ -10,6 +10,7 @@ Command makeUpgradeCommand();
 Command makeShowCommand();
 Command makeSheetCommand();
 Command makeFirmwareListCommand();
+Command makeHistoryCommand();
 
 void registerCommands()
 {
@@ -21,5 +22,6 @@ void registerCommands()
     addCommand (makeShowCommand());
     addCommand (makeSheetCommand());
     addCommand (makeFirmwareListCommand());
+    addCommand (makeHistoryCommand());
 }
 } // namespace cli

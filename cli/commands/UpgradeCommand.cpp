@@ -1,14 +1,17 @@
 #include "CommandSupport.h"
+#include "HeldSignals.h"
 #include "Simulation.h"
 #include "UpgradableUnit.h"
 #include "qavlo_DeviceHelpers.h"
 #include "qavlo_FirmwareDownload.h"
 #include "qavlo_FirmwareList.h"
 #include "qavlo_FirmwareUpgradeBase.h"
+#include "qavlo_UpgradeHistory.h"
 #include "qavlo_UpgradeMode.h"
 #include "qavlo_UploadPackets.h"
 
 #include <juce_events/juce_events.h>
+#include <optional>
 #include <ostream>
 
 namespace cli
@@ -47,6 +50,23 @@ public:
         drawn = false;
     }
 
+    // A line of its own below the bar; the bar comes back with the next step.
+    void say (const juce::String& text)
+    {
+        finish();
+        stream << text << std::endl;
+    }
+
+    void flashingBegins() override
+    {
+        if (onFlashingBegins)
+            onFlashingBegins();
+    }
+    bool shouldStop() override { return stopCheck && stopCheck(); }
+
+    std::function<void()> onFlashingBegins;
+    std::function<bool()> stopCheck;
+
 private:
     void draw()
     {
@@ -64,6 +84,62 @@ private:
     int shownPercent = -1;
     bool drawn = false;
 };
+
+// Ctrl+C (or SIGTERM) once the unit's flash is being changed: the first is held with a
+// warning, since stopping now leaves the unit half-written; a second within 5 seconds stops the
+// upload. Before that, signals end the program at once, as they always did.
+class InterruptibleFlash
+{
+public:
+    InterruptibleFlash (TerminalProgress& p, juce::String again) : progress (p), flashAgain (std::move (again)) {}
+
+    void begin() { signals.emplace(); }
+    void end() { signals.reset(); }
+
+    // Called on the uploading thread between messages; the signal handler itself only counts.
+    bool shouldStop()
+    {
+        if (stopped || ! signals.has_value() || signals->received() == seen)
+            return stopped;
+        const int newSignals = signals->received() - seen;
+        seen = signals->received();
+        const auto now = juce::Time::getMillisecondCounterHiRes();
+        if (newSignals > 1 || (heldAt >= 0 && now - heldAt <= confirmWindowMs))
+        {
+            stopped = true;
+            return true;
+        }
+        heldAt = now;
+        progress.say ("Interrupting now leaves the unit in firmware upgrade mode, without working firmware. "
+                      "Press Ctrl+C again within 5 seconds to stop anyway.");
+        return false;
+    }
+
+    bool wasStopped() const { return stopped; }
+
+    void reportStopped() const
+    {
+        progress.say ("The upgrade was stopped: the unit is left in firmware upgrade mode. To flash it again, run\n    "
+                      + flashAgain);
+    }
+
+private:
+    static constexpr double confirmWindowMs = 5000;
+    TerminalProgress& progress;
+    const juce::String flashAgain;
+    std::optional<HeldSignals> signals;
+    int seen = 0;
+    double heldAt = -1;
+    bool stopped = false;
+};
+
+// A word the shell takes as it is.
+juce::String shellWord (const juce::String& text)
+{
+    if (text.isNotEmpty() && text.containsOnly ("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_./-+=:,"))
+        return text;
+    return "'" + text.replace ("'", "'\\''") + "'";
+}
 
 bool isUpgradeModePort (const juce::String& name) { return qavlo::DeviceHelpers::validDeviceName (name, false, true); }
 
@@ -90,15 +166,18 @@ juce::StringArray upgradeModePorts()
     return found;
 }
 
+// As a shell reports a program that SIGINT ended.
+constexpr int interruptedExitCode = 130;
+
 int fail (Streams& s, const juce::String& message)
 {
     s.err << message << std::endl;
     return 1;
 }
 
-// Fetches the server's newest firmware for pid into target, drawing the download's progress.
-// Returns 0, or 1 after saying why not.
-int downloadNewestFirmware (int pid, const juce::File& target, Streams& s)
+// Fetches the server's newest firmware for pid into target, drawing the download's progress;
+// tells where it came from and its version. Returns 0, or 1 after saying why not.
+int downloadNewestFirmware (int pid, const juce::File& target, Streams& s, qavlo::UpgradeRecord& record)
 {
     juce::ValueTree list ("firmwares");
     const auto result = qavlo::Product::fetchAvailableFirmwares (pid, list);
@@ -108,6 +187,8 @@ int downloadNewestFirmware (int pid, const juce::File& target, Streams& s)
     const auto newest = qavlo::newestFirmware (list);
     const auto url = qavlo::firmwareImageUrl (newest);
     s.err << newest["name"].toString() << " V" << newest["version"].toString() << ": " << url.toString (false) << std::endl;
+    record.source = url.toString (false);
+    record.version = newest["version"].toString();
 
     TerminalProgress progress (pid, s.err);
     progress.setHeading ("Downloading");
@@ -156,14 +237,16 @@ int upgrade (const Options& o, Streams& s)
     // The server's image is taken as offered for the product; a local file must be named for it.
     juce::TemporaryFile downloaded (".bin");
     auto file = downloaded.getFile();
+    qavlo::UpgradeRecord record;
     if (online)
     {
-        if (const int failure = downloadNewestFirmware (pid, file, s))
+        if (const int failure = downloadNewestFirmware (pid, file, s, record))
             return failure;
     }
     else
     {
         file = juce::File::getCurrentWorkingDirectory().getChildFile (o.plain[0]);
+        record.source = file.getFullPathName();
         if (! qavlo::FirmwareUpgradeBase::isValidFmwName (file.getFileNameWithoutExtension().toLowerCase().trim(),
                                                           (unsigned int) pid))
             return fail (s, "Not the matching firmware!");
@@ -207,11 +290,41 @@ int upgrade (const Options& o, Streams& s)
     if (simulatedUnit != nullptr)
         simulatedUnit->holdReports();
 
+    const auto flashAgain = "velmo upgrade " + (online ? juce::String ("--online") : shellWord (file.getFullPathName()))
+                          + " --pid " + juce::String (pid);
+    InterruptibleFlash interruptible (progress, flashAgain);
+    progress.onFlashingBegins = [&interruptible] { interruptible.begin(); };
+    progress.stopCheck = [&interruptible] { return interruptible.shouldStop(); };
+
+    // The history says "interrupted" until the upload has ended, so that a killed program
+    // leaves a true line. A history that cannot be written is said, and the upgrade goes on.
+    record.time = juce::Time::getCurrentTime();
+    record.productName = qavlo::Product::getName (qavlo::Product (pid));
+    record.productId = pid;
+    record.port = port;
+    record.bytes = handler.getSize();
+    record.sha256 = handler.getImageSha256();
+    qavlo::UpgradeHistoryEntry history (record);
+    const auto historyBegun = history.begin();
+    if (historyBegun.failed())
+        s.err << "velmo: " << historyBegun.getErrorMessage() << "; the upgrade goes on" << std::endl;
+
     const auto result = handler.sendProgram();
     handler.stop();
     progress.finish();
 
-    if (result.wasOk())
+    const auto outcome = interruptible.wasStopped() ? juce::String (qavlo::interruptedOutcome)
+                       : result.wasOk()            ? juce::String ("Your firmware has been upgraded!")
+                                                   : result.getErrorMessage();
+    if (historyBegun.wasOk())
+        if (const auto finished = history.finish (outcome); finished.failed())
+            s.err << "velmo: " << finished.getErrorMessage() << std::endl;
+    // Held until the history has its outcome: signals end the program at once again.
+    interruptible.end();
+
+    if (interruptible.wasStopped())
+        interruptible.reportStopped();
+    else if (result.wasOk())
         s.out << "Your firmware has been upgraded!" << std::endl;
     else
         s.err << result.getErrorMessage() << std::endl;
@@ -222,6 +335,8 @@ int upgrade (const Options& o, Streams& s)
         simulatedUnit->waitUntilSettled (10000);
         simulatedUnit->releaseReports();
     }
+    if (interruptible.wasStopped())
+        return interruptedExitCode;
     return result.wasOk() ? 0 : 1;
 }
 } // namespace

@@ -153,6 +153,7 @@ private:
     juce::String selectedPort;
     juce::String upgradePort;
     juce::File firmwareFile;
+    juce::String imageSource, imageVersion;   // where the loaded image came from, for the upgrade history
     juce::ValueTree firmwareList;
     std::unique_ptr<MidiInputHandler> handler;
     Product product;

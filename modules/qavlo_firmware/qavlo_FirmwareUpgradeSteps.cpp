@@ -5,9 +5,11 @@
 #include "qavlo_DeviceHelpers.h"
 #include "qavlo_DeviceSelectComponent.h"
 #include "qavlo_FirmwareDownload.h"
+#include "qavlo_FirmwareList.h"
 #include "qavlo_FirmwareSelectComponent.h"
 #include "qavlo_MessageLoop.h"
 #include "qavlo_UpgradeFlags.h"
+#include "qavlo_UpgradeHistory.h"
 #include "qavlo_UpgradeMode.h"
 #include "qavlo_Wildcard.h"
 
@@ -24,6 +26,30 @@ bool isQavloMidiPort (const juce::String& name)
 }
 
 int countOf (const juce::String& text) { return FirmwareUpgradeBase::numberForDevice (text, true); }
+
+// The version the list offers at this image address; empty when none does.
+juce::String versionAt (const juce::ValueTree& list, const juce::URL& url)
+{
+    for (const auto& entry : list)
+        if (firmwareImageUrl (entry) == url)
+            return entry["version"].toString();
+    return {};
+}
+
+UpgradeRecord uploadRecord (const MidiInputHandler& handler, const juce::String& port, const juce::String& source,
+                            const juce::String& version)
+{
+    UpgradeRecord r;
+    r.time = juce::Time::getCurrentTime();
+    r.productId = handler.get_pid();
+    r.productName = Product::getName (Product (r.productId));
+    r.port = port;
+    r.source = source.isNotEmpty() ? source : handler.getFile().getFullPathName();
+    r.version = version;
+    r.bytes = handler.getSize();
+    r.sha256 = handler.getImageSha256();
+    return r;
+}
 } // namespace
 
 void FirmwareUpgradeComponent::createHandlerIfNone()
@@ -296,6 +322,8 @@ bool FirmwareUpgradeComponent::getFirmwareFromServer (bool& useLocalFile)
         dialogs().showMessage (juce::MessageBoxIconType::WarningIcon, "Firmware Download", "Could not download firmware file");
         return false;
     }
+    imageSource = url.toString (false);
+    imageVersion = versionAt (firmwareList, url);
     loadFirmware (firmwareFile);
     return true;
 }
@@ -312,6 +340,8 @@ bool FirmwareUpgradeComponent::getFirmwareFromFile()
         dialogs().showMessage (juce::MessageBoxIconType::WarningIcon, "Load File", "Not the matching firmware!");
         return false;
     }
+    imageSource = chosen.getFullPathName();
+    imageVersion = {};
     loadFirmware (chosen);
     return true;
 }
@@ -333,8 +363,17 @@ void FirmwareUpgradeComponent::doStep5()
     createHandlerIfNone();
     protectUI (true);
 
+    // The history says "interrupted" until the upload has ended. One that cannot be written
+    // is said without holding the upgrade up.
+    UpgradeHistoryEntry history (uploadRecord (*handler, selectedPort.isNotEmpty() ? selectedPort : upgradePort,
+                                               imageSource, imageVersion));
+    auto historyWritten = history.begin();
     const auto result = handler->sendProgram();
     handler->stop();
+    if (historyWritten.wasOk())
+        historyWritten = history.finish (result.wasOk() ? juce::String ("Your firmware has been upgraded!") : result.getErrorMessage());
+    if (historyWritten.failed())
+        dialogs().showMessageAsync (juce::MessageBoxIconType::WarningIcon, "Upgrade History", historyWritten.getErrorMessage());
     pumpMessageLoop (timing.afterUploadMs);
     protectUI (false);
     setHeading ("Firmware Upgrade");

@@ -3,6 +3,7 @@
 #include "FileKinds.h"
 #include "qavlo_UploadPackets.h"
 #include "qavlo_MidiExtra.h"
+#include "qavlo_UpgradeHistory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,6 +98,8 @@ void MidiInputHandler::openProgram (const juce::File& f)
     size = length;
 }
 
+juce::String MidiInputHandler::getImageSha256() const { return sha256Hex (imageData.data(), (size_t) size); }
+
 void MidiInputHandler::resetStatusBits()
 {
     resetAck = false;
@@ -145,14 +148,25 @@ void MidiInputHandler::setTiming (Timing t)
 
 void MidiInputHandler::afterMessageSent() { pacer->messageSent(); }
 
+bool MidiInputHandler::stopRequested()
+{
+    if (! stopping && owner.shouldStop())
+        stopping = true;
+    return stopping;
+}
+
 void MidiInputHandler::sendPaced (const juce::MidiMessage& m)
 {
+    if (stopRequested())
+        return;
     output->sendMessageNow (m);
     afterMessageSent();
 }
 
 void MidiInputHandler::sendNotePaced (std::uint8_t byte)
 {
+    if (stopRequested())
+        return;
     oneNote.addEvent (upload::noteFor (byte), 0);
     sendMidiBuffer (*output, oneNote);
     oneNote.clear();
@@ -186,7 +200,7 @@ bool MidiInputHandler::waitCycles (const std::function<bool()>& done)
     {
         if (done())
             return true;
-        if (cycleCounter >= maxWaitCycles)
+        if (stopRequested() || cycleCounter >= maxWaitCycles)
             return false;
         waitCycle();
     }
@@ -218,7 +232,7 @@ void MidiInputHandler::reportProgress (int done, std::int64_t total)
 juce::Result MidiInputHandler::failAndClear (const juce::String& message)
 {
     resetStatusBits();
-    return juce::Result::fail (message);
+    return juce::Result::fail (stopping ? juce::String (stoppedMessage) : message);
 }
 
 juce::Result MidiInputHandler::sendProgram()
@@ -231,6 +245,7 @@ juce::Result MidiInputHandler::sendProgram()
         return failAndClear ("Firmware may not exist!");
 
     resetStatusBits();
+    stopping = false;
     const std::int64_t total = size + 3;
     pacer.emplace (pauseCalls != nullptr ? *pauseCalls : currentPacingClock());
     lastPumpMs = juce::Time::getMillisecondCounterHiRes();
@@ -243,6 +258,7 @@ juce::Result MidiInputHandler::sendProgram()
     pumpOnce();
     reportProgress (1, total);
     owner.setHeading ("Erasing...");
+    owner.flashingBegins();
 
     if (! sendCommandAndWait (upload::erasePacket (pid), eraseAck))
         return failAndClear ("Could not erase existing firmware");
@@ -294,6 +310,8 @@ juce::Result MidiInputHandler::sendProgram()
     // A unit may restart without answering; the reset counts as done when the wait runs out.
     waitCycles ([this] { return resetAck.load() || velocity127Seen.load(); });
 
+    if (stopping)
+        return failAndClear (stoppedMessage);
     if (! resetAck && velocity127Seen)
         return failAndClear ("Your firmware has been upgraded! Power off your unit and wait for 5 seconds, "
                              "then turn back on for changes to take effect");

@@ -24,6 +24,12 @@ public:
     // progress = step / 5 + (done / total) x 0.2
     virtual void setPartialProgress2 (int step, int done, int total) = 0;
     virtual void setHeading (const juce::String& text) = 0;
+    // Told just before the erase goes out: from here until the upload returns, an upload cut
+    // short leaves the unit half-written, in upgrade mode.
+    virtual void flashingBegins() {}
+    // Asked before every message and every wait cycle of the upload (on the uploading thread):
+    // true stops the upload at once, and nothing more is sent.
+    virtual bool shouldStop() { return false; }
 };
 
 // Sends the buffer's events at once.
@@ -50,6 +56,8 @@ public:
     void openProgram (const juce::File& file);
     std::int64_t getSize() const { return size; }
     const juce::File& getFile() const { return file; }
+    // The SHA-256 of the loaded image (without the padding), as 64 lower-case hex digits.
+    juce::String getImageSha256() const;
 
     int get_pid() const { return pid; }
 
@@ -64,6 +72,8 @@ public:
     void handlePartialSysexMessage (juce::MidiInput*, const juce::uint8*, int, double) override {}
 
     juce::Result sendProgram();
+    // What sendProgram returns when the owner stopped it.
+    static constexpr const char* stoppedMessage = "The upload was stopped";
 
     // The waits and pauses, settable so that tests and benchmarks need not sit through the
     // unit's time-outs. The protocol's own values are the defaults.
@@ -81,6 +91,8 @@ public:
 private:
     using Flag = std::atomic<bool>;
 
+    // True once the owner has asked to stop this upload.
+    bool stopRequested();
     void sendPaced (const juce::MidiMessage&);
     void sendNotePaced (std::uint8_t byte);
     void afterMessageSent();
@@ -111,6 +123,7 @@ private:
     // The message loop runs at least this often during an upload (when it last ran).
     static constexpr double showProgressEveryMs = 100.0;
     double lastPumpMs = 0;
+    bool stopping = false;  // this upload was told to stop
     std::unique_ptr<PacingClock> pauseCalls;   // set while timing.pause replaces the clock
     std::optional<PairPacer> pacer;            // shared by every message of one upload
     Timing timing;
