@@ -17,7 +17,7 @@ public:
 
     bool perform() override { return show (after); }
     bool undo() override { return show (before); }
-    int getSizeInUnits() override { return (int) sizeof (*this); }
+    int getSizeInUnits() override { return Vantry::Impl::stepUnits; }
 
 private:
     bool show (const DeviceImageCopy& image)

@@ -47,9 +47,10 @@ public:
     juce::ValueTree currentMap;
     CtMode currentMode { CtMode::cubase };
 
-    // A long session's history stays bounded: the oldest steps go once the history holds more
-    // than this many units (a reset of a whole map takes about 15000), but never the last 100 steps.
-    juce::UndoManager undoManager { 1000000, 100 };
+    // A long session's history stays bounded: it keeps the last maxUndoSteps steps. Every step
+    // counts as at least stepUnits, so that the manager's size limit drops older ones.
+    static constexpr int maxUndoSteps = 100, stepUnits = 100000;
+    juce::UndoManager undoManager { maxUndoSteps * stepUnits, maxUndoSteps };
     int editSerial = 0;
     CtMode modeOfLastStep { CtMode::cubase }; // the map that the last undo or redo changed
     std::array<juce::ValueTree, CtMode::numSelectable> savedMaps;
