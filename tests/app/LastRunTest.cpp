@@ -56,6 +56,9 @@ struct LastRunApp : ::testing::Test
     juce::TemporaryFile scratch;
     juce::File folder = scratch.getFile();
     std::optional<ScopedEnvironmentVariable> settingsRoot, tmpDir;
+    std::vector<std::unique_ptr<juce::ChildProcess>> apps; // none outlives a failed test
+
+    juce::ChildProcess& newApp() { return *apps.emplace_back (std::make_unique<juce::ChildProcess>()); }
 
     void SetUp() override
     {
@@ -68,6 +71,9 @@ struct LastRunApp : ::testing::Test
     }
     void TearDown() override
     {
+        for (auto& app : apps)
+            if (app->isRunning())
+                app->kill();
         tmpDir.reset();
         settingsRoot.reset();
         folder.deleteRecursively();
@@ -120,7 +126,7 @@ struct LastRunApp : ::testing::Test
     // Starts the editor, and quits it at once.
     void startAndQuit()
     {
-        juce::ChildProcess app;
+        auto& app = newApp();
         const auto window = start (app);
         ASSERT_TRUE (window.isNotEmpty());
         EXPECT_TRUE (quitWithEscape (app, window));
@@ -135,17 +141,17 @@ int channelOf (const juce::ValueTree& modes, const juce::String& mode, int cid)
 
 TEST_F (LastRunApp, EditsInTwoModesTheModeAndTheModelComeBackAfterEscape)
 {
-    juce::ChildProcess first;
+    auto& first = newApp();
     const auto window = start (first);
     ASSERT_TRUE (window.isNotEmpty());
 
-    clickAt (window, sustainPedal);                       // Cubase
+    clickAt (window, sustainPedal);                         // Cubase
     ASSERT_TRUE (chooseBelow (window, channelSelector, 1)); // channel 2
+    clickAt (window, forwardButton);                        // the mode selector is for buttons
     ASSERT_TRUE (chooseBelow (window, modeSelector, 5));    // 7) User Defined
-    clickAt (window, forwardButton);
     ASSERT_TRUE (chooseBelow (window, channelSelector, 3));
     ASSERT_TRUE (chooseBelow (window, modelSelector, 1));   // Tessel 4
-    EXPECT_TRUE (waitFor ([] { return windowsTitled ("*" + editorTitle).size() == 1; }));
+    EXPECT_TRUE (waitFor ([] { return windowsTitled ("[*]" + editorTitle).size() == 1; }));
     ASSERT_TRUE (quitWithEscape (first, window));
 
     const auto edited = writtenModes();
@@ -156,10 +162,10 @@ TEST_F (LastRunApp, EditsInTwoModesTheModeAndTheModelComeBackAfterEscape)
     EXPECT_EQ ((int) edited.getProperty ("pid"), 102);
 
     // The second run starts from them: clean, without a note, and writes them back unchanged.
-    juce::ChildProcess second;
+    auto& second = newApp();
     const auto again = start (second);
     ASSERT_TRUE (again.isNotEmpty());
-    EXPECT_EQ (windowsTitled ("*" + editorTitle).size(), 0);
+    EXPECT_EQ (windowsTitled ("[*]" + editorTitle).size(), 0);
     EXPECT_EQ (windowsTitled (noteTitle).size(), 0);
     ASSERT_TRUE (quitWithEscape (second, again));
 
@@ -200,7 +206,7 @@ TEST_F (LastRunApp, ADamagedOrHostileValueGivesTheFactoryMapsAndANote)
         useSettingsIn (c.what);
         writeModesValue (c.value);
 
-        juce::ChildProcess app;
+        auto& app = newApp();
         const auto window = start (app);
         ASSERT_TRUE (window.isNotEmpty());
         ASSERT_TRUE (waitFor ([] { return windowsTitled (noteTitle).size() == 1; })) << "no note";
