@@ -37,18 +37,27 @@ void clickAt (const juce::String& window, juce::Point<int> p)
 
 juce::StringArray popupMenus() { return windowsTitled ("menu"); }
 
-// Opens a selector's list and takes the item that many places below the chosen one.
-bool chooseBelow (const juce::String& window, juce::Point<int> selector, int places)
+// Opens a selector's list and takes the item that many places below the chosen one; first
+// clicks the view of a control when one is given. Without a window manager a click made while
+// the window is still taking the focus can be lost: the list not showing up means try again.
+bool chooseBelow (const juce::String& window, juce::Point<int> selector, int places,
+                  std::optional<juce::Point<int>> view = std::nullopt)
 {
-    clickAt (window, selector);
-    if (! waitFor ([] { return popupMenus().size() == 1; }, 20000))
-        return false;
-    juce::StringArray keys { "xdotool", "key", "--window", window };
-    for (int i = 0; i < places; ++i)
-        keys.add ("Down");
-    keys.add ("Return");
-    run (keys);
-    return waitFor ([] { return popupMenus().isEmpty(); }, 20000);
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        if (view)
+            clickAt (window, *view);
+        clickAt (window, selector);
+        if (! waitFor ([] { return popupMenus().size() == 1; }, 7000))
+            continue;
+        juce::StringArray keys { "xdotool", "key", "--window", window };
+        for (int i = 0; i < places; ++i)
+            keys.add ("Down");
+        keys.add ("Return");
+        run (keys);
+        return waitFor ([] { return popupMenus().isEmpty(); }, 20000);
+    }
+    return false;
 }
 
 struct LastRunApp : ::testing::Test
@@ -145,10 +154,9 @@ TEST_F (LastRunApp, EditsInTwoModesTheModeAndTheModelComeBackAfterEscape)
     const auto window = start (first);
     ASSERT_TRUE (window.isNotEmpty());
 
-    clickAt (window, sustainPedal);                         // Cubase
-    ASSERT_TRUE (chooseBelow (window, channelSelector, 1)); // channel 2
-    clickAt (window, forwardButton);                        // the mode selector is for buttons
-    ASSERT_TRUE (chooseBelow (window, modeSelector, 5));    // 7) User Defined
+    ASSERT_TRUE (chooseBelow (window, channelSelector, 1, sustainPedal)); // Cubase: channel 2
+    // The mode selector is there for buttons.
+    ASSERT_TRUE (chooseBelow (window, modeSelector, 5, forwardButton));   // 7) User Defined
     ASSERT_TRUE (chooseBelow (window, channelSelector, 3));
     ASSERT_TRUE (chooseBelow (window, modelSelector, 1));   // Tessel 4
     EXPECT_TRUE (waitFor ([] { return windowsTitled ("[*]" + editorTitle).size() == 1; }));
