@@ -61,6 +61,7 @@ public:
     AttributeSelectors& getAttributeSelectors() { return attributes; }
     CommandButton* getCommandButton (const juce::String& text);
     bool isAboutBubbleShown() const { return hoverOverMakerLogo; }
+    int getNumAboutBoxes() const { return aboutBoxes.getNumOpen(); }
 
     // Called with true once any map differs from what was last saved to or loaded from a file,
     // and with false once none does; the main window marks its title.
@@ -71,7 +72,6 @@ public:
 
     void undo();
     void redo();
-    int getNumAboutBoxes() const { return aboutBoxes.getNumOpen(); }
 
 private:
     void showModelOf (int pid);
