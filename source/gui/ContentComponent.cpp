@@ -30,6 +30,21 @@ bool isLetterKey (const juce::KeyPress& key, char capital)
 {
     return juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) key.getKeyCode()) == (juce::juce_wchar) capital;
 }
+
+// Ctrl (Cmd on macOS) with Z undoes; with Shift and Z, or with Y, redoes.
+bool isUndoKey (const juce::KeyPress& key)
+{
+    const auto m = key.getModifiers();
+    return m.isCommandDown() && ! m.isShiftDown() && ! m.isAltDown() && isLetterKey (key, 'Z');
+}
+
+bool isRedoKey (const juce::KeyPress& key)
+{
+    const auto m = key.getModifiers();
+    return m.isCommandDown() && ! m.isAltDown() && ((m.isShiftDown() && isLetterKey (key, 'Z')) || (! m.isShiftDown() && isLetterKey (key, 'Y')));
+}
+
+const char* const lastRunNotRestored = "The maps of the last run could not be restored; the editor starts with the factory maps.";
 } // namespace
 
 ContentComponent::ContentComponent()
@@ -70,9 +85,21 @@ ContentComponent::ContentComponent()
             button->addListener (this);
 
     setSize (editorWidth, editorHeight);
+
+    maps = store().getMaps();
+    maps.addListener (this);
+
+    // Said once, when the window is up: the box belongs in front of it.
+    if (store().takeRestoreFailure())
+        juce::MessageManager::callAsync (
+            [] { dialogs().showMessageAsync (juce::MessageBoxIconType::InfoIcon, "Tessel Velmo", lastRunNotRestored); });
 }
 
-ContentComponent::~ContentComponent() = default;
+ContentComponent::~ContentComponent()
+{
+    maps.removeListener (this);
+    cancelPendingUpdate();
+}
 
 // ---- Layout and painting ----
 
@@ -187,10 +214,22 @@ void ContentComponent::mouseDown (const juce::MouseEvent& e)
 
 bool ContentComponent::keyPressed (const juce::KeyPress& key)
 {
+    if (isUndoKey (key))
+    {
+        undo();
+        return true;
+    }
+    if (isRedoKey (key))
+    {
+        redo();
+        return true;
+    }
+
     if (isLetterKey (key, 'R'))
     {
-        store().getCurrentMap().reset();
+        store().edit ([] { store().getCurrentMap().reset (&store().getUndoManager()); });
         stabilizeControls();
+        refreshUnsavedMark();
     }
     else if (isLetterKey (key, 'T'))
     {
@@ -297,7 +336,8 @@ void ContentComponent::comboBoxChanged (juce::ComboBox* box)
     }
     else if (attributes.isAttributeSelector (box))
     {
-        attributes.attributeChosen (*box, findSelectedControl());
+        store().edit ([&] { attributes.attributeChosen (*box, findSelectedControl()); });
+        refreshUnsavedMark();
     }
 }
 
@@ -347,16 +387,15 @@ void ContentComponent::loadFile()
 
     // A failed load leaves the store as it was, so there is nothing to refresh.
     juce::String unknownMode;
-    const auto result = store().openFile (file, &unknownMode);
+    auto result = juce::Result::ok();
+    store().edit ([&] { result = store().openFile (file, &unknownMode); });
     if (result.failed())
     {
         dialogs().showMessageAsync (juce::MessageBoxIconType::WarningIcon, "Load Mapping", result.getErrorMessage());
         return;
     }
 
-    modeSelector.setSelectedItemIndex (store().getCurrentMap().getCtMode().getType(), juce::dontSendNotification);
-    showModelOf (store().getPID());
-    stabilizeControls();
+    showStoreState();
 
     if (unknownMode.isNotEmpty())
         dialogs().showMessageAsync (juce::MessageBoxIconType::InfoIcon, "Load Mapping",
@@ -373,6 +412,40 @@ void ContentComponent::saveFile()
     const auto result = store().saveCurrentMapping (file);
     if (result.failed())
         dialogs().showMessageAsync (juce::MessageBoxIconType::WarningIcon, "Save Mapping", result.getErrorMessage());
+    refreshUnsavedMark();
+}
+
+// ---- Undo and the unsaved mark ----
+
+void ContentComponent::undo()
+{
+    if (store().undo())
+        showStoreState();
+}
+
+void ContentComponent::redo()
+{
+    if (store().redo())
+        showStoreState();
+}
+
+void ContentComponent::showStoreState()
+{
+    modeSelector.setSelectedItemIndex (store().getCurrentCtMode().getType(), juce::dontSendNotification);
+    showModelOf (store().getPID());
+    stabilizeControls();
+    refreshUnsavedMark();
+}
+
+void ContentComponent::refreshUnsavedMark()
+{
+    cancelPendingUpdate();
+    const bool unsaved = store().hasUnsavedEdits();
+    if (unsaved == unsavedEditsShown)
+        return;
+    unsavedEditsShown = unsaved;
+    if (onUnsavedEditsChanged)
+        onUnsavedEditsChanged (unsaved);
 }
 
 void ContentComponent::doFirmwareUpgrade()

@@ -20,7 +20,9 @@ public:
 // selectors, switches mode and keyboard model, and runs the commands.
 class ContentComponent : public juce::Component,
                          public juce::Button::Listener,
-                         public juce::ComboBox::Listener
+                         public juce::ComboBox::Listener,
+                         private juce::ValueTree::Listener,
+                         private juce::AsyncUpdater
 {
 public:
     ContentComponent();
@@ -61,6 +63,16 @@ public:
     bool isAboutBubbleShown() const { return hoverOverMakerLogo; }
     int getNumAboutBoxes() const { return aboutBoxes.getNumOpen(); }
 
+    // Called with true once any map differs from what was last saved to or loaded from a file,
+    // and with false once none does; the main window marks its title.
+    std::function<void (bool)> onUnsavedEditsChanged;
+    bool showsUnsavedEdits() const { return unsavedEditsShown; }
+    // The mark follows every change of the maps; this brings it up to date at once.
+    void refreshUnsavedMark();
+
+    void undo();
+    void redo();
+
 private:
     void showModelOf (int pid);
     void adoptModelOfDevice (const juce::String& deviceName);
@@ -70,6 +82,13 @@ private:
     void sendData();
     void loadFile();
     void saveFile();
+    // After a change of the maps as a whole (load, undo, redo): mode, model, views, selectors.
+    void showStoreState();
+
+    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override { triggerAsyncUpdate(); }
+    void valueTreeChildAdded (juce::ValueTree&, juce::ValueTree&) override { triggerAsyncUpdate(); }
+    void valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree&, int) override { triggerAsyncUpdate(); }
+    void handleAsyncUpdate() override { refreshUnsavedMark(); }
 
     HoverTooltips tooltips { *this, 0 };
     juce::Point<float> lastMousePosition;
@@ -90,6 +109,8 @@ private:
 
     MixerSection surface;
     bool hoverOverMakerLogo = false;
+    bool unsavedEditsShown = false;
+    juce::ValueTree maps; // the store's, listened to for the unsaved mark
     // Opening one is not a change of the editor, hence mutable.
     mutable AboutBoxes aboutBoxes;
 

@@ -83,7 +83,10 @@ MainApp::MainWindow::MainWindow (const juce::String& title)
                             juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, true)
 {
     setUsingNativeTitleBar (true);
-    setContentOwned (new ContentComponent(), true);
+    auto* editor = new ContentComponent();
+    // Edits not yet saved to a file put a "*" before the title, as desktop editors do.
+    editor->onUnsavedEditsChanged = [this, title] (bool unsaved) { setName (unsaved ? "*" + title : title); };
+    setContentOwned (editor, true);
     centreWithSize (getWidth(), getHeight());
     setResizable (false, false);
     // Before the window is shown: window managers read its size limits when they take it on.

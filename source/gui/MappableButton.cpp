@@ -12,10 +12,12 @@ public:
     void setValue (const juce::var&) override {}
 };
 
+// Writes through a view are edits the user can undo.
 void bind (juce::Value& binding, juce::ValueTree node, const juce::Identifier& property)
 {
+    auto* store = Vantry::getInstance();
     if (node.isValid())
-        binding.referTo (node.getPropertyAsValue (property, nullptr));
+        binding.referTo (node.getPropertyAsValue (property, store != nullptr ? &store->getUndoManager() : nullptr));
     else
         binding.referTo (juce::Value (new NoProperty()));
 }

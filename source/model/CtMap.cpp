@@ -74,7 +74,7 @@ void CtMap::addMissingProperties()
     }
 }
 
-void CtMap::setDefaultValues()
+void CtMap::setDefaultValues (juce::UndoManager* undo)
 {
     const CtMode mode = getCtMode();
     if (mode.isMack())
@@ -86,17 +86,17 @@ void CtMap::setDefaultValues()
     {
         auto control = getControl (i);
         const int c = control.getProperty (Tags::id, i + 1);
-        control.setProperty (Tags::type, Defa::getMstyStr (Defa::getMsgType (m, c)), nullptr);
-        control.setProperty (Tags::chan, Defa::getChan (m, c), nullptr);
-        control.setProperty (Tags::value, Defa::factoryValue (m, c), nullptr);
+        control.setProperty (Tags::type, Defa::getMstyStr (Defa::getMsgType (m, c)), undo);
+        control.setProperty (Tags::chan, Defa::getChan (m, c), undo);
+        control.setProperty (Tags::value, Defa::factoryValue (m, c), undo);
         if (c == 32)
-            control.setProperty (Tags::susva, Defa::getSusValue (m, c), nullptr);
+            control.setProperty (Tags::susva, Defa::getSusValue (m, c), undo);
         else if (controlIsWheel (c))
-            control.setProperty (Tags::othva, Defa::getRetoxValue (m, c), nullptr);
+            control.setProperty (Tags::othva, Defa::getRetoxValue (m, c), undo);
         else if (c == 17 || c == 19)
-            control.setProperty (Tags::cwva, Defa::getCwValue (m, c), nullptr);
+            control.setProperty (Tags::cwva, Defa::getCwValue (m, c), undo);
         else if (c == 20)
-            control.setProperty (Tags::fadopva, Defa::getFadOpValue(), nullptr);
+            control.setProperty (Tags::fadopva, Defa::getFadOpValue(), undo);
     }
-    tree.setProperty (Tags::btntogg, getBtnToggValue(), nullptr);
+    tree.setProperty (Tags::btntogg, getBtnToggValue(), undo);
 }

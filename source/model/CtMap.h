@@ -23,9 +23,10 @@ public:
                       juce::Array<juce::ValueTree>& knobs, juce::Array<juce::ValueTree>& faders,
                       juce::Array<juce::ValueTree>& pianos) const;
 
-    void reset() { setDefaultValues(); }
+    // Factory values; with an undo manager the reset can be undone (the device image is not).
+    void reset (juce::UndoManager* undo = nullptr) { setDefaultValues (undo); }
     void addMissingProperties();
-    void setDefaultValues();
+    void setDefaultValues (juce::UndoManager* undo = nullptr);
 
     struct ControlSorter
     {

@@ -119,6 +119,7 @@ juce::Result Vantry::saveCurrentMapping (const juce::File& file)
     format.lineWrapLength = 60;
     if (! replaceFile (file, [&] (juce::OutputStream& out) { xml->writeTo (out, format); }))
         return juce::Result::fail ("Failed to write mapping file");
+    impl->markSaved (impl->currentMode);
     return juce::Result::ok();
 }
 
@@ -156,15 +157,22 @@ juce::Result Vantry::openFile (const juce::File& file, juce::String* unknownMode
     if (modeText != mode.getSlug())
         loaded.setProperty (Tags::mode, mode.getSlug(), nullptr);
 
+    // Undoable: the map that was there comes back with undo.
     auto& modes = impl->modes;
     const int position = modes.indexOf (stored);
-    modes.removeChild (position, nullptr);
-    modes.addChild (loaded, position, nullptr);
+    modes.removeChild (position, &impl->undoManager);
+    modes.addChild (loaded, position, &impl->undoManager);
     impl->setCurrentMode (mode);
 
     // The product id is the store's, not the file's: re-applied as it stands (0 if never set).
     setPID ((qavlo::PID_S) (int) modes.getProperty (Tags::pid));
-    impl->setCurrBtnTogg (loaded.getProperty (Tags::btntogg, 0));
-    writeImageFrom (map);
+    impl->takeImageFrom (map);
+    impl->markSaved (mode);
     return juce::Result::ok();
+}
+
+void Vantry::Impl::takeImageFrom (const CtMap& map)
+{
+    setCurrBtnTogg (map.getState().getProperty (Tags::btntogg, 0));
+    writeImageFrom (map);
 }

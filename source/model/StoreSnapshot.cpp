@@ -8,12 +8,6 @@ StoreSnapshot::StoreSnapshot()
     productId = impl.productId;
     outputDevice = impl.outputDevice;
     currentMode = impl.currentMode;
-    savedPiano = piano;
-    savedPedals = suExPiMo;
-    savedUd = ud;
-    savedNd = nd;
-    savedCb = cb;
-    savedHeader = preSend;
 }
 
 void StoreSnapshot::restore() const
@@ -24,12 +18,9 @@ void StoreSnapshot::restore() const
     impl.outputDevice = outputDevice;
     impl.currentMode = currentMode;
     impl.currentMap = impl.findMode (currentMode);
-    piano = savedPiano;
-    suExPiMo = savedPedals;
-    ud = savedUd;
-    nd = savedNd;
-    cb = savedCb;
-    preSend = savedHeader;
+    image.install();
+    // The history speaks of maps that are no longer there.
+    impl.startHistoryAfresh();
 }
 
 void resetStoreToStartState()

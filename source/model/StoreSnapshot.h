@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Arrays.h"
+#include "DeviceImageCopy.h"
 #include "tsl.h"
 
 // A copy of everything the store and the device image hold, to be put back later. Commands
@@ -16,10 +16,7 @@ private:
     int productId;
     juce::String outputDevice;
     CtMode currentMode;
-    PianoRecord savedPiano;
-    PedalTable savedPedals;
-    ButtonTable savedUd, savedNd, savedCb;
-    std::array<juce::uint8, 9> savedHeader;
+    DeviceImageCopy image = DeviceImageCopy::now();
 };
 
 // Puts the store back to what start-up builds: the eight factory maps with Cubase current,

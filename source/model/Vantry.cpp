@@ -2,6 +2,8 @@
 #include "Arrays.h"
 #include "Utf8Text.h"
 
+#include <utility>
+
 JUCE_IMPLEMENT_SINGLETON (Vantry)
 
 Settings::Settings() { properties.setStorageParameters (makeOptions()); }
@@ -35,6 +37,7 @@ void Vantry::Impl::createDefaultMaps()
     for (int m = 0; m < CtMode::numSelectable; ++m)
         modes.appendChild (createDefaultMapFor (CtMode (m)), nullptr);
     setCurrentMode (CtMode (CtMode::cubase));
+    startHistoryAfresh();
 }
 
 juce::ValueTree Vantry::Impl::createDefaultMapFor (CtMode mode) { return CtMap (mode).getState(); }
@@ -53,12 +56,13 @@ void Vantry::Impl::setCurrentMode (CtMode mode)
 
 void Vantry::Impl::setCurrBtnTogg (int value)
 {
-    findMode (currentMode).setProperty (Tags::btntogg, value, nullptr);
+    findMode (currentMode).setProperty (Tags::btntogg, value, &undoManager);
     setFlag (btnToggFlag, value == 0);
 }
 
 void Vantry::Impl::saveSettings()
 {
+    removeUnreadableSettings();
     auto* file = settings.properties.getCommonSettings (true);
     if (file == nullptr)
         return;
@@ -102,5 +106,7 @@ void Vantry::setPID (qavlo::PID_S pid)
 int Vantry::getPID() const { return impl->productId; }
 void Vantry::setBtnTogg (int value) { impl->setCurrBtnTogg (value); }
 void Vantry::setCurrentOutputDevice (const juce::String& name) { impl->outputDevice = name; }
-void Vantry::restoreSettings() { impl->restoreSettings(); }
+Vantry::Restored Vantry::restoreSettings() { return impl->restoreSettings(); }
+
+bool Vantry::takeRestoreFailure() { return std::exchange (impl->restoreFailed, false); }
 juce::Result Vantry::sendCurrentMapping() { return impl->sendCurrentMapping(); }

@@ -2,6 +2,8 @@
 
 #include "tsl.h"
 
+#include <array>
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 namespace midiports { class Output; }
@@ -27,7 +29,13 @@ public:
     void createDefaultMaps();
     static juce::ValueTree createDefaultMapFor (CtMode mode);
     void saveSettings();
-    void restoreSettings() {}
+    Vantry::Restored restoreSettings();
+    void removeUnreadableSettings();
+    // Sets the button toggle and the device image from a map, as loading a file does.
+    void takeImageFrom (const CtMap& map);
+    // Each mode's map as it now stands counts as saved; the undo history starts afresh.
+    void startHistoryAfresh();
+    void markSaved (CtMode mode);
     juce::Result sendCurrentMapping();
     static void sendMidiBuffer (midiports::Output& out, const juce::MidiBuffer& buffer);
 
@@ -38,4 +46,13 @@ public:
     juce::ValueTree modes { Tags::modes };
     juce::ValueTree currentMap;
     CtMode currentMode { CtMode::cubase };
+
+    // A long session's history stays bounded: it keeps the last maxUndoSteps steps. Every step
+    // counts as at least stepUnits, so that the manager's size limit drops older ones.
+    static constexpr int maxUndoSteps = 100, stepUnits = 100000;
+    juce::UndoManager undoManager { maxUndoSteps * stepUnits, maxUndoSteps };
+    int editSerial = 0;
+    CtMode modeOfLastStep { CtMode::cubase }; // the map that the last undo or redo changed
+    std::array<juce::ValueTree, CtMode::numSelectable> savedMaps;
+    bool restoreFailed = false;
 };
