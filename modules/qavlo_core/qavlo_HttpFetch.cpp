@@ -100,9 +100,14 @@ private:
 void waitSlice (juce::WaitableEvent& event, int ms)
 {
     auto* mm = juce::MessageManager::getInstanceWithoutCreating();
-    if (mm != nullptr && mm->isThisTheMessageThread())
-        mm->runDispatchLoopUntil (ms);
-    else
+    if (mm == nullptr || ! mm->isThisTheMessageThread())
+    {
+        event.wait (ms);
+        return;
+    }
+    // Once the application has been asked to quit the loop returns at once; the slice is then
+    // waited here, so that the wait does not spin.
+    if (! mm->runDispatchLoopUntil (ms))
         event.wait (ms);
 }
 } // namespace
