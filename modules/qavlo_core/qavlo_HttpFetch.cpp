@@ -80,7 +80,8 @@ private:
                 return FetchOutcome::notWritten;
             received += got;
         }
-        // An answer that stops early ends without an error when the server gave no length.
+        // curl counts an answer cut short as an error; the length check holds the stream to
+        // the length the server gave as well.
         if (stream.isError() || (total >= 0 && received != total))
             return FetchOutcome::cutShort;
         out.flush();
