@@ -19,8 +19,10 @@ struct ListEntry
 // A real HTTP server on 127.0.0.1, on a port the system picks, serving a temporary folder.
 // While it lives QAVLO_FIRMWARE_URL points the program at it; afterwards the variable is as
 // it was. The server stops with the object, and also when the test process dies.
-// Two kinds of path stand for broken answers: under "truncated/" the server promises 100000
-// bytes, sends 1000 and closes; under "stall/" it sends the 1000 and then nothing for a minute.
+// Three kinds of path stand for broken answers: under "truncated/" the server promises 100000
+// bytes, sends 1000 and closes; under "stall/" it sends the 1000 and then nothing for a minute;
+// under "silent/" it accepts the request, says nothing for a minute, and then answers as for
+// the path without "silent/" (so a program that waits that long gets a whole answer).
 class FirmwareServer
 {
 public:
@@ -35,6 +37,9 @@ public:
             "class Quiet(http.server.SimpleHTTPRequestHandler):\n"
             "    def log_message(self, *args): pass\n"
             "    def do_GET(self):\n"
+            "        if self.path.startswith('/silent/'):\n"
+            "            time.sleep(60)\n"
+            "            self.path = self.path[len('/silent'):]\n"
             "        if not self.path.startswith(('/stall/', '/truncated/')): return super().do_GET()\n"
             "        self.send_response(200)\n"
             "        self.send_header('Content-Length', '100000')\n"
@@ -71,6 +76,13 @@ public:
     }
 
     bool isRunning() const { return port > 0; }
+
+    // From now on the program's requests, the list's included, go through "silent/".
+    void answerSilently()
+    {
+        pointProgramHere.reset();
+        pointProgramHere.emplace ("QAVLO_FIRMWARE_URL", (address() + "silent/").toRawUTF8());
+    }
 
     // The server's root, ending in "/"; it keeps naming the same port after stop().
     juce::String address() const { return "http://127.0.0.1:" + juce::String (port) + "/"; }

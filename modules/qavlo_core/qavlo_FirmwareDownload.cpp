@@ -1,42 +1,25 @@
 #include "qavlo_FirmwareDownload.h"
 
-#include "qavlo_MessageLoop.h"
-
 #include <juce_cryptography/juce_cryptography.h>
 
 namespace qavlo
 {
 namespace
 {
-// Runs the download to its end; false when it does not bring a whole image.
-bool runDownload (const juce::URL& url, const juce::File& target, const DownloadOptions& options)
+// Runs the download to its end; complete only when it brings a whole image.
+FetchOutcome runDownload (const juce::URL& url, const juce::File& target, const DownloadOptions& options)
 {
-    auto source = url; // JUCE's downloadToFile is not const
-    auto task = source.downloadToFile (target, juce::URL::DownloadTaskOptions());
-    if (task == nullptr)
-        return false;
+    juce::FileOutputStream out (target);
+    if (out.failedToOpen() || ! out.setPosition (0) || out.truncate().failed())
+        return FetchOutcome::notWritten;
 
-    auto lastArrival = juce::Time::getMillisecondCounter();
-    juce::int64 downloaded = 0;
-    while (! task->isFinished())
-    {
-        pumpMessageLoop (32);
-        const auto now = juce::Time::getMillisecondCounter();
-        if (task->getLengthDownloaded() != downloaded)
-        {
-            downloaded = task->getLengthDownloaded();
-            lastArrival = now;
-        }
-        // Deleting the task stops its thread.
-        if (downloaded > options.maxBytes || task->getTotalLength() > options.maxBytes
-            || (int) (now - lastArrival) > options.stallTimeoutMs)
-            return false;
-        if (options.progress)
-            options.progress (downloaded, task->getTotalLength());
-    }
-    // The task counts an error page as a download: only a 2xx answer brings the image.
-    return ! task->hadError() && task->statusCode() >= 200 && task->statusCode() <= 299
-           && task->getLengthDownloaded() <= options.maxBytes;
+    FetchOptions fetch;
+    fetch.answerTimeoutMs = options.answerTimeoutMs;
+    fetch.stallTimeoutMs = options.stallTimeoutMs;
+    fetch.maxBytes = options.maxBytes;
+    fetch.cancelled = options.cancelled;
+    fetch.progress = options.progress;
+    return fetchUrl (url, out, fetch);
 }
 } // namespace
 
@@ -48,13 +31,17 @@ bool fileHasSha256 (const juce::File& file, const juce::String& expectedSha256)
     return juce::SHA256 (file).toHexString() == expected;
 }
 
-bool downloadFirmwareWith (const juce::URL& url, const juce::File& target, const DownloadOptions& options)
+bool downloadFirmwareWith (const juce::URL& url, const juce::File& target, const DownloadOptions& options,
+                           FetchOutcome* outcome)
 {
-    bool ok = runDownload (url, target, options);
+    auto result = runDownload (url, target, options);
+    bool ok = result == FetchOutcome::complete;
     if (ok && options.expectedSha256.isNotEmpty())
         ok = fileHasSha256 (target, options.expectedSha256);
     if (! ok)
         target.deleteFile();
+    if (outcome != nullptr)
+        *outcome = result;
     return ok;
 }
 

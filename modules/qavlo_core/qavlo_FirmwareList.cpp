@@ -10,6 +10,23 @@ namespace
 {
 // A placeholder for the maker's server; QAVLO_FIRMWARE_URL names the real one.
 constexpr const char* defaultServerAddress = "https://firmware.qavlo.example/";
+constexpr const char* noMatchText = "No firmware matches in the server, please try again manually!";
+
+ListProblem problemOf (FetchOutcome outcome)
+{
+    switch (outcome)
+    {
+        case FetchOutcome::complete:    return ListProblem::none;
+        case FetchOutcome::timedOut:    return ListProblem::timedOut;
+        case FetchOutcome::cancelled:   return ListProblem::cancelled;
+        case FetchOutcome::notOk:
+        case FetchOutcome::tooLarge:    return ListProblem::notAList;
+        case FetchOutcome::unreachable:
+        case FetchOutcome::cutShort:
+        case FetchOutcome::notWritten:  break;
+    }
+    return ListProblem::unreachable;
+}
 
 // An entry's product id; a missing or non-numeric "pid" reads 0, so that "102abc" is not 102.
 int entryPid (const juce::ValueTree& entry)
@@ -20,22 +37,24 @@ int entryPid (const juce::ValueTree& entry)
         return 0;
     return text.getIntValue();
 }
-// The list document as the server sends it; empty when no answer comes, or one larger than
-// any list. A server that stops sending ends the read after a few seconds.
-juce::MemoryBlock readListDocument (const juce::URL& url)
+
+// The list document as the server sends it, or what kept it from coming: no answer, none in
+// time, or one larger than any list.
+ListProblem readListDocument (const juce::URL& url, juce::MemoryBlock& document, const std::function<bool()>& cancelled)
 {
-    const auto options = juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
-                             .withConnectionTimeoutMs (10000)
-                             .withNumRedirectsToFollow (5);
-    juce::MemoryBlock document;
-    if (auto in = url.createInputStream (options))
+    FetchOptions options;
+    options.answerTimeoutMs = options.stallTimeoutMs = currentNetworkTimeouts().answerMs;
+    options.maxBytes = (juce::int64) untrustedxml::maxBytes;
+    options.cancelled = cancelled;
+    FetchOutcome outcome;
     {
         juce::MemoryOutputStream out (document, false);
-        out.writeFromInputStream (*in, (juce::int64) untrustedxml::maxBytes + 1);
+        outcome = fetchUrl (url, out, options);
     }
-    if (document.getSize() > untrustedxml::maxBytes)
-        document.reset();
-    return document;
+    if (outcome == FetchOutcome::complete)
+        return ListProblem::none;
+    document.reset();
+    return problemOf (outcome);
 }
 } // namespace
 
@@ -90,13 +109,41 @@ juce::ValueTree newestFirmware (const juce::ValueTree& list)
 
 juce::Result Product::fetchAvailableFirmwares (int pid, juce::ValueTree& list)
 {
-    if (pid < 0 || pid == unknown)
-        return juce::Result::fail ("Cannot fetch firmware details for Unknown product");
+    return fetchFirmwareList (pid, list).result;
+}
+
+ListFetch fetchFirmwareList (int pid, juce::ValueTree& list, const std::function<bool()>& cancelled)
+{
+    if (pid < 0 || pid == Product::unknown)
+        return { juce::Result::fail ("Cannot fetch firmware details for Unknown product"), ListProblem::unknownProduct };
 
     const auto url = firmwareListUrl (pid);
-    if (! Network::canConnectToWebsite (url))
-        return juce::Result::fail ("The firmware server is currently unavailable.");
-    return readFirmwareList (readListDocument (url), pid, list);
+    if (const auto probe = problemOf (Network::probeWebsite (url, cancelled)); probe != ListProblem::none)
+        return { juce::Result::fail ("The firmware server is currently unavailable."), probe };
+
+    juce::MemoryBlock document;
+    const auto problem = readListDocument (url, document, cancelled);
+    const auto result = readFirmwareList (document, pid, list);
+    if (result.wasOk())
+        return { result, ListProblem::none };
+    if (problem != ListProblem::none)
+        return { result, problem };
+    return { result, result.getErrorMessage() == noMatchText ? ListProblem::noMatch : ListProblem::notAList };
+}
+
+juce::String describeListProblem (ListProblem problem)
+{
+    switch (problem)
+    {
+        case ListProblem::none:
+        case ListProblem::cancelled:      return {};
+        case ListProblem::unknownProduct: return "The unit's product is unknown, so the firmware server cannot be asked.";
+        case ListProblem::unreachable:    return "The firmware server could not be reached.";
+        case ListProblem::timedOut:       return "The firmware server did not answer in time.";
+        case ListProblem::notAList:       return "The firmware server's answer is not a firmware list.";
+        case ListProblem::noMatch:        return "The firmware server offers no firmware for this unit.";
+    }
+    return {};
 }
 
 juce::Result readFirmwareList (const juce::MemoryBlock& document, int pid, juce::ValueTree& list)
@@ -120,7 +167,7 @@ juce::Result readFirmwareList (const juce::MemoryBlock& document, int pid, juce:
         list.appendChild (entry, nullptr);
 
     if (list.getNumChildren() == 0)
-        return juce::Result::fail ("No firmware matches in the server, please try again manually!");
+        return juce::Result::fail (noMatchText);
     return juce::Result::ok();
 }
 } // namespace qavlo

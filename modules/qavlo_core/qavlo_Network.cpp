@@ -6,20 +6,27 @@ namespace qavlo
 {
 bool Network::canConnectToWebsite (const juce::URL& url)
 {
+    return probeWebsite (url) == FetchOutcome::complete;
+}
+
+FetchOutcome Network::probeWebsite (const juce::URL& url, const std::function<bool()>& cancelled)
+{
+    FetchOptions options;
+    options.statusOnly = true;
+    options.answerTimeoutMs = options.stallTimeoutMs = currentNetworkTimeouts().probeMs;
+    options.cancelled = cancelled;
+
     constexpr int attempts = 3;
+    auto outcome = FetchOutcome::unreachable;
     for (int attempt = 0; attempt < attempts; ++attempt)
     {
         if (attempt > 0)
             pumpMessageLoop (50);
-
-        int status = 0;
-        const auto options = juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
-                                 .withConnectionTimeoutMs (2000)
-                                 .withNumRedirectsToFollow (5)
-                                 .withStatusCode (&status);
-        if (url.createInputStream (options) != nullptr && status >= 200 && status <= 299)
-            return true;
+        juce::MemoryOutputStream nothing;
+        outcome = fetchUrl (url, nothing, options);
+        if (outcome == FetchOutcome::complete || outcome == FetchOutcome::cancelled)
+            break;
     }
-    return false;
+    return outcome;
 }
 } // namespace qavlo

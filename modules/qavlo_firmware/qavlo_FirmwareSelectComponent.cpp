@@ -15,7 +15,8 @@ FirmwareSelectComponent::FirmwareSelectComponent (const juce::ValueTree& list)
     int itemId = 1;
     for (const auto& entry : firmwares)
         comboBox.addItem (entry["name"].toString() + " V" + entry["version"].toString(), itemId++);
-    comboBox.setSelectedItemIndex (0, juce::sendNotificationAsync);
+    // The newest version first: automatic mode then flashes it, as velmo --online does.
+    comboBox.setSelectedItemIndex (juce::jmax (0, firmwares.indexOf (newestFirmware (firmwares))), juce::sendNotificationAsync);
 
     addAndMakeVisible (comboBox);
     addAndMakeVisible (cancelButton);

@@ -6,7 +6,7 @@ namespace qavlo
 {
 // The firmware chooser of the upgrade wizard, shown as the content of a modal DialogWindow
 // "Firmware Version": one "name V version" item per entry of the (already filtered) firmware
-// list, the first one preselected. In automatic mode it confirms itself.
+// list, the one with the highest version preselected. In automatic mode it confirms itself.
 class FirmwareSelectComponent final : public juce::Component,
                                       public juce::Button::Listener,
                                       public juce::ComboBox::Listener

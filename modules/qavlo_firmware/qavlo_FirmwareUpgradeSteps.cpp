@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "qavlo_DeviceHelpers.h"
 #include "qavlo_DeviceSelectComponent.h"
+#include "qavlo_EscapeCancel.h"
 #include "qavlo_FirmwareDownload.h"
 #include "qavlo_FirmwareList.h"
 #include "qavlo_FirmwareSelectComponent.h"
@@ -289,17 +290,28 @@ void FirmwareUpgradeComponent::doStep4()
 
 bool FirmwareUpgradeComponent::getFirmwareFromServer (bool& useLocalFile)
 {
+    // The window stays alive while the server is asked, which may take seconds; Escape stops
+    // the request, and the step buttons stay locked meanwhile.
+    const ScopedEscapeCancel escape;
     firmwareList = juce::ValueTree ("firmwares");
-    const auto fetched = Product::fetchAvailableFirmwares (product, firmwareList);
+    protectUI (true);
+    const auto fetched = fetchFirmwareList (product, firmwareList, ScopedEscapeCancel::test());
+    protectUI (false);
+    updateProgress (2);
+    disableConnectAndErase();
+    if (fetched.problem == ListProblem::cancelled)
+        return false;
     if (firmwareList.getNumChildren() == 0)
     {
-        // Nothing offered (the server could not be reached, say): the user picks a file.
+        // Nothing offered: say why before the user is asked for a file instead.
+        dialogs().showMessage (juce::MessageBoxIconType::WarningIcon, "Firmware Upgrade",
+                               describeListProblem (fetched.problem) + "\nChoose a firmware file on this computer instead.");
         useLocalFile = true;
         return true;
     }
-    if (fetched.failed())
+    if (fetched.result.failed())
     {
-        dialogs().showMessageAsync (juce::MessageBoxIconType::NoIcon, "Firmware Upgrade", fetched.getErrorMessage());
+        dialogs().showMessageAsync (juce::MessageBoxIconType::NoIcon, "Firmware Upgrade", fetched.result.getErrorMessage());
         return false;
     }
 
@@ -310,12 +322,17 @@ bool FirmwareUpgradeComponent::getFirmwareFromServer (bool& useLocalFile)
     // The download goes to a temporary file, gone when the step ends; the image stays loaded.
     const juce::TemporaryFile download;
     firmwareFile = download.getFile();
-    const auto url = chooser.getDownloadUrl();
+    DownloadOptions options;
+    options.expectedSha256 = chooser.getSelectedSha256();
+    options.cancelled = ScopedEscapeCancel::test();
+    auto outcome = FetchOutcome::complete;
     protectUI (true);
-    const bool downloaded = downloadFirmware (url, firmwareFile, chooser.getSelectedSha256());
+    const bool downloaded = downloadFirmwareWith (chooser.getDownloadUrl(), firmwareFile, options, &outcome);
     protectUI (false);
     updateProgress (2);
 
+    if (outcome == FetchOutcome::cancelled)
+        return false;   // the user stopped it, and knows
     if (! downloaded)
     {
         // Automatic mode stops here: an upload now would send an image the user did not choose.
@@ -330,7 +347,11 @@ bool FirmwareUpgradeComponent::getFirmwareFromServer (bool& useLocalFile)
 
 bool FirmwareUpgradeComponent::getFirmwareFromFile()
 {
-    const auto chosen = dialogs().chooseFileToOpen ("Choose The Firmware File", "*.bin", firmwareFile);
+    // A file the user chose before is where to look again; a download's temporary file, gone
+    // by now, is not: the user's own folder is.
+    const auto start = firmwareFile.existsAsFile() ? firmwareFile
+                                                   : juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const auto chosen = dialogs().chooseFileToOpen ("Choose The Firmware File", "*.bin", start);
     if (chosen == juce::File())
         return false;
 

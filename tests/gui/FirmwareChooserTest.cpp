@@ -37,13 +37,13 @@ TEST (FirmwareChooser, OffersEachEntryAndGivesItsAddress)
     ASSERT_EQ (box.getNumItems(), 2);
     EXPECT_EQ (box.getItemText (0), "Tessel 5X V1.07");
     EXPECT_EQ (box.getItemId (1), 2);
-    EXPECT_EQ (box.getSelectedItemIndex(), 0);
-    EXPECT_EQ (chooser.getDownloadUrl().toString (false), "http://127.0.0.1:9/root/images/t5x_107.bin");
-    EXPECT_EQ (chooser.getSelectedSha256(), "");
-
-    box.setSelectedItemIndex (1, juce::dontSendNotification);
+    EXPECT_EQ (box.getSelectedItemIndex(), 1);   // the newest
     EXPECT_EQ (chooser.getDownloadUrl().toString (false), "http://127.0.0.1:9/root/images/t5x_110.bin");
     EXPECT_EQ (chooser.getSelectedSha256(), "AB12");
+
+    box.setSelectedItemIndex (0, juce::dontSendNotification);
+    EXPECT_EQ (chooser.getDownloadUrl().toString (false), "http://127.0.0.1:9/root/images/t5x_107.bin");
+    EXPECT_EQ (chooser.getSelectedSha256(), "");
     box.setSelectedId (0, juce::dontSendNotification);
     EXPECT_TRUE (chooser.getDownloadUrl().isEmpty());
 
@@ -55,7 +55,8 @@ TEST (FirmwareChooser, OffersEachEntryAndGivesItsAddress)
 
 TEST (FirmwareChooser, OkClosesUnlessTheEntryNamesMicrosoft)
 {
-    const auto list = firmwareList ({ { "Microsoft Tessel", "1.0", "ms.bin", "" }, { "Tessel 4", "2.0", "t4.bin", "" } });
+    // The refused entry is the newest, so it is the one preselected.
+    const auto list = firmwareList ({ { "Microsoft Tessel", "3.0", "ms.bin", "" }, { "Tessel 4", "2.0", "t4.bin", "" } });
     {
         qavlo::FirmwareSelectComponent chooser (list);
         bool stillOpenAfterRefusal = false;
@@ -78,5 +79,28 @@ TEST (FirmwareChooser, OkClosesUnlessTheEntryNamesMicrosoft)
         ScopedUpgradeFlags automatic (false, true);
         qavlo::FirmwareSelectComponent chooser (firmwareList ({ { "Tessel 4", "2.0", "t4.bin", "" } }));
         EXPECT_EQ (runChooser (chooser, { [] {}, [] {} }, "Firmware Version"), 1);
+    }
+}
+
+TEST (FirmwareChooser, PreselectsTheHighestVersionComparedPartByPart)
+{
+    struct Case { std::vector<const char*> versions; int preselected; };
+    const Case cases[] {
+        { { "1.9", "1.10" }, 1 },
+        { { "1.10", "1.9" }, 0 },
+        { { "1.2.3", "1.2.10", "1.2" }, 1 },
+        { { "2.0", "2", "1.99" }, 0 },   // the first of equal versions
+    };
+    for (auto& c : cases)
+    {
+        juce::ValueTree list ("firmwares");
+        for (auto* version : c.versions)
+            list.appendChild (juce::ValueTree ("firmware").setProperty ("name", "Tessel 4", nullptr)
+                                                         .setProperty ("version", version, nullptr)
+                                                         .setProperty ("fw", juce::String ("t4_") + version + ".bin", nullptr),
+                              nullptr);
+        qavlo::FirmwareSelectComponent chooser (list);
+        EXPECT_EQ (chooser.getComboBox().getSelectedItemIndex(), c.preselected) << c.versions.front();
+        EXPECT_TRUE (chooser.getDownloadUrl().toString (false).endsWith (juce::String ("t4_") + c.versions[(size_t) c.preselected] + ".bin"));
     }
 }

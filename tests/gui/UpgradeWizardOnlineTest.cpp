@@ -1,6 +1,7 @@
 #include "../FirmwareServerFixture.h"
 #include "UpgradeWizardSupport.h"
 #include "qavlo_FirmwareSelectComponent.h"
+#include "qavlo_HttpFetch.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,11 @@ TEST_F (UpgradeWizardOnline, FlashesTheChosenServerImage)
     EXPECT_TRUE (units.reportText().contains (flashedLineFor (image)));
     EXPECT_EQ (qavlo::_num_UpgradeSuccess, 1);
     EXPECT_FALSE (w.wizard.getFirmwareFile().exists());   // the download was a temporary file
+
+    // A file dialog opened afterwards starts in the user's folder, not at that file's name.
+    w.press ('M');
+    w.wizard.doStep4();
+    EXPECT_EQ (dialogs->lastStartLocation, juce::File::getSpecialLocation (juce::File::userHomeDirectory));
 }
 
 TEST_F (UpgradeWizardOnline, AFailedDownloadIsReportedAndNothingIsFlashed)
@@ -109,18 +115,55 @@ TEST_F (UpgradeWizardOnline, AFailedDownloadIsReportedAndNothingIsFlashed)
     }
 }
 
-TEST_F (UpgradeWizardOnline, TurnsToALocalFileWhenTheServerOffersNothing)
+TEST_F (UpgradeWizardOnline, SaysWhyNoListCameThenOffersAFileFromTheHomeFolder)
 {
-    // No list for this product, then no server at all: the file dialog, without a message.
+    const qavlo::ScopedNetworkTimeouts quick ({ 300, 300, 300 });
+    const auto expectReasonThenFileDialog = [this] (const juce::String& why)
+    {
+        EXPECT_EQ (dialogs->summary(), juce::StringArray ("sync|Firmware Upgrade|" + why + "\nChoose a firmware file on this computer instead.",
+                                                          "open|Choose The Firmware File|*.bin"));
+        EXPECT_EQ (dialogs->lastStartLocation, juce::File::getSpecialLocation (juce::File::userHomeDirectory));
+        dialogs->shown.clear();
+    };
+
+    // No firmware for this product; a server that accepts the request and never answers; no server.
     server.addList ("firmware.xml", { { "103", "Tessel 5", "2.00", "images/t5.bin" } });
     OpenWizard w (102, true);
     w.wizard.doStep4();
-    EXPECT_EQ (dialogs->summary(), juce::StringArray ("open|Choose The Firmware File|*.bin"));
+    expectReasonThenFileDialog ("The firmware server offers no firmware for this unit.");
+
+    server.answerSilently();
+    w.wizard.doStep4();
+    expectReasonThenFileDialog ("The firmware server did not answer in time.");
 
     server.stop();
-    dialogs->shown.clear();
     w.wizard.doStep4();
-    EXPECT_EQ (dialogs->summary(), juce::StringArray ("open|Choose The Firmware File|*.bin"));
+    expectReasonThenFileDialog ("The firmware server could not be reached.");
+}
+
+TEST_F (UpgradeWizardOnline, EscapeStopsADownloadThatWaitsForItsAnswer)
+{
+    auto& unit = units.addUnit (102);
+    // The server keeps silent for a minute and would then send the image.
+    serve ("silent/images/t4_107.bin");
+    OpenWizard w (102, true);
+    auto confirm = dialogs->modalScript;
+    dialogs->modalScript = [&w, confirm] (juce::Component& content)
+    {
+        // Escape arrives once the download has started.
+        if (dynamic_cast<qavlo::FirmwareSelectComponent*> (&content) != nullptr)
+            juce::MessageManager::callAsync ([&w] { w.press (juce::KeyPress::escapeKey); });
+        return confirm (content);
+    };
+    runAutomatically (w);
+
+    // Stopped by the user: no failure box, no upload, and automatic mode ends.
+    EXPECT_EQ (dialogs->summary(), juce::StringArray ("modal|Choose Your Qavlo Device|", "modal|Choose Your Qavlo Device|",
+                                                      "modal|Firmware Version|"));
+    EXPECT_EQ (unit.getFlashCount(), 0);
+    EXPECT_TRUE (qavlo::bEsc);
+    EXPECT_EQ (w.wizard.getCurrentStep(), 2);
+    EXPECT_FALSE (w.wizard.getFirmwareFile().exists());
 }
 
 TEST_F (UpgradeWizardOnline, KeyMBeforeStep4TakesALocalFileForThisRunOnly)

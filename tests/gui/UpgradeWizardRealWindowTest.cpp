@@ -166,17 +166,17 @@ TEST_F (WizardFromTheEditor, OpensOverTheEditorAndTakesKeysAtOnce)
 }
 
 // The whole path: "Firmware Upgrade" on a Tessel 4, key A and Connect; the automatic run takes
-// the list from the firmware server and flashes the first image it offers.
-TEST_F (WizardFromTheEditor, AutomaticRunFlashesTheServersFirstImage)
+// the list from the firmware server and flashes its newest image, wherever the list puts it.
+TEST_F (WizardFromTheEditor, AutomaticRunFlashesTheServersNewestImage)
 {
     firmwaretest::FirmwareServer server;
     ASSERT_TRUE (server.isRunning());
-    // The first entry is not the newest: the wizard takes the first, velmo --online the newest.
+    // The first entry is not the newest: the wizard takes the newest, as velmo --online does.
     const auto firstOffered = upgradetest::FirmwareFile (3000).bytes;
-    const auto newer = upgradetest::FirmwareFile (2000).bytes;
-    server.addImage ("images/t4_107.bin", firstOffered);
-    server.addImage ("images/t4_110.bin", newer);
-    server.addList ("firmware.xml", { { "102", "Tessel 4", "1.07", "images/t4_107.bin" },
+    const auto newest = upgradetest::FirmwareFile (2000).bytes;
+    server.addImage ("images/t4_19.bin", firstOffered);
+    server.addImage ("images/t4_110.bin", newest);
+    server.addList ("firmware.xml", { { "102", "Tessel 4", "1.9", "images/t4_19.bin" },
                                       { "102", "Tessel 4", "1.10", "images/t4_110.bin" } });
 
     ContentComponent editor;
@@ -212,5 +212,5 @@ TEST_F (WizardFromTheEditor, AutomaticRunFlashesTheServersFirstImage)
     EXPECT_TRUE (person.finished()) << "stuck at " << person.stuckAt();
     EXPECT_EQ (unit->getFlashCount(), 1);
     ASSERT_TRUE (unit->waitUntilSettled (5000));
-    EXPECT_TRUE (juce::String (unitReport.str()).contains (upgradetest::flashedLineFor (firstOffered)));
+    EXPECT_TRUE (juce::String (unitReport.str()).contains (upgradetest::flashedLineFor (newest)));
 }

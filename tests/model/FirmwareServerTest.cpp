@@ -114,6 +114,37 @@ TEST (FirmwareList, EachFailureHasItsText)
 
 // A hostile list of 150 000 entries for other products, read from its bytes: the one entry
 // of the product stays, in one pass rather than one search per removed entry.
+// Why no list came, for the wizard to tell the user; a server that accepts the request and
+// then says nothing is given up after the time-outs.
+TEST (FirmwareList, SaysWhyNoListCame)
+{
+    FirmwareServer server;
+    ASSERT_TRUE (server.isRunning());
+    const qavlo::ScopedNetworkTimeouts quick ({ 300, 300, 300 });
+    server.addList ("firmware.xml", { { "103", "Tessel 5", "1.0", "t5.bin" } });
+    server.addFile ("firmware-special.xml", "this is no XML document");
+    using qavlo::ListProblem;
+    const auto fetch = [] (int pid, const std::function<bool()>& cancelled = {})
+    {
+        juce::ValueTree list ("firmwares");
+        return qavlo::fetchFirmwareList (pid, list, cancelled);
+    };
+
+    EXPECT_EQ (fetch (103).problem, ListProblem::none);
+    EXPECT_EQ (fetch (102).problem, ListProblem::noMatch);
+    EXPECT_EQ (fetch (130).problem, ListProblem::notAList);
+    EXPECT_EQ (fetch (2000).problem, ListProblem::unknownProduct);
+
+    server.answerSilently();
+    const auto silent = fetch (103);
+    EXPECT_EQ (silent.problem, ListProblem::timedOut);
+    EXPECT_EQ (silent.result.getErrorMessage(), "The firmware server is currently unavailable.");
+    EXPECT_EQ (fetch (103, [] { return true; }).problem, ListProblem::cancelled);
+
+    server.stop();
+    EXPECT_EQ (fetch (103).problem, ListProblem::unreachable);
+}
+
 TEST (FirmwareList, ManyEntriesAreFilteredInOnePass)
 {
     juce::String text ("<l>");
@@ -229,17 +260,58 @@ TEST (FirmwareDownload, FailsWithoutAWholeImage)
 
     // Answers that are no whole image: cut short, stalled, or larger than any image can be.
     server.addImage ("images/t4.bin", upgradetest::firmwareBytes (3000, 1));
-    qavlo::DownloadOptions options;
-    options.stallTimeoutMs = 300;
-    options.maxBytes = 2000;
-    for (auto path : { "truncated/t4.bin", "stall/t4.bin", "images/t4.bin" })
+    struct Case { const char* path; juce::int64 maxBytes; qavlo::FetchOutcome expected; };
+    const Case answers[] { { "truncated/t4.bin", 1024 * 1024, qavlo::FetchOutcome::cutShort },
+                           { "stall/t4.bin", 1024 * 1024, qavlo::FetchOutcome::timedOut },
+                           { "images/t4.bin", 2000, qavlo::FetchOutcome::tooLarge } };
+    for (auto [path, maxBytes, expected] : answers)
     {
+        qavlo::DownloadOptions options;
+        options.stallTimeoutMs = 300;
+        options.maxBytes = maxBytes;
         target.getFile().replaceWithText ("an older image");
-        EXPECT_FALSE (qavlo::downloadFirmwareWith (juce::URL (server.address() + path), target.getFile(), options)) << path;
+        auto outcome = qavlo::FetchOutcome::complete;
+        EXPECT_FALSE (qavlo::downloadFirmwareWith (juce::URL (server.address() + path), target.getFile(), options, &outcome)) << path;
+        EXPECT_EQ (outcome, expected) << path;
         EXPECT_FALSE (target.getFile().exists()) << path;
     }
 
     server.stop();
     EXPECT_FALSE (qavlo::downloadFirmware (juce::URL (server.address() + "images/t4.bin"), target.getFile()));
     EXPECT_FALSE (target.getFile().exists());
+}
+
+// A server that accepts the request and then says nothing (for a minute, after which it would
+// send the whole image) is given up after the answer's time-out; the caller can also stop a
+// download that waits for its answer or for the rest of the image.
+TEST (FirmwareDownload, NeitherASilentServerNorACancelLeavesAnImage)
+{
+    FirmwareServer server;
+    ASSERT_TRUE (server.isRunning());
+    server.addImage ("images/t4.bin", upgradetest::firmwareBytes (3000, 1));
+    const qavlo::ScopedNetworkTimeouts quick ({ 300, 300, 300 });
+    juce::TemporaryFile target;
+
+    struct Case { const char* path; bool cancel; qavlo::FetchOutcome expected; };
+    const Case cases[] { { "silent/images/t4.bin", false, qavlo::FetchOutcome::timedOut },
+                         { "silent/images/t4.bin", true, qavlo::FetchOutcome::cancelled },
+                         { "stall/t4.bin", true, qavlo::FetchOutcome::cancelled } };
+    for (auto& c : cases)
+    {
+        target.getFile().replaceWithText ("an older image");
+        qavlo::DownloadOptions options;
+        juce::int64 received = -1;
+        options.progress = [&] (juce::int64 done, juce::int64) { received = done; };
+        if (c.cancel)
+        {
+            // Cancelled, not timed out: the limits are far away; the stalled answer is stopped
+            // once its first bytes are in.
+            options.answerTimeoutMs = options.stallTimeoutMs = 120000;
+            options.cancelled = [&] { return received >= (juce::String (c.path).startsWith ("stall/") ? 1 : 0); };
+        }
+        auto outcome = qavlo::FetchOutcome::complete;
+        EXPECT_FALSE (qavlo::downloadFirmwareWith (juce::URL (server.address() + c.path), target.getFile(), options, &outcome)) << c.path;
+        EXPECT_EQ (outcome, c.expected) << c.path;
+        EXPECT_FALSE (target.getFile().exists()) << c.path;
+    }
 }

@@ -1,0 +1,180 @@
+#include "qavlo_HttpFetch.h"
+
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <optional>
+
+namespace qavlo
+{
+namespace
+{
+juce::SpinLock timeoutsLock;
+NetworkTimeouts timeouts;
+
+// The request, run on its own thread. Everything the waiting thread reads is atomic; the
+// stream is cancelled from there, which JUCE's streams allow.
+class FetchThread final : public juce::Thread
+{
+public:
+    FetchThread (const juce::URL& url, juce::OutputStream& target, const FetchOptions& options)
+        : juce::Thread ("Firmware server request"), stream (url, false), out (target),
+          maxBytes (options.maxBytes), statusOnly (options.statusOnly)
+    {
+        // curl applies this time-out to every pause of the answer, so it gets the longer of
+        // the two limits; the waiting thread holds the request to both.
+        stream.withConnectionTimeout (juce::jmax (options.answerTimeoutMs, options.stallTimeoutMs, 1000))
+              .withNumRedirectsToFollow (5);
+    }
+
+    ~FetchThread() override { stopThread (-1); }
+
+    // Ends a connection attempt or a read under way; the thread then finishes soon.
+    void abort()
+    {
+        signalThreadShouldExit();
+        stream.cancel();
+    }
+
+    std::atomic<bool> answered { false };
+    std::atomic<juce::int64> received { 0 }, total { -1 };
+    std::atomic<int> status { 0 };
+    std::atomic<FetchOutcome> outcome { FetchOutcome::unreachable };
+    juce::WaitableEvent finished { true };
+
+private:
+    void run() override
+    {
+        outcome = fetch();
+        finished.signal();
+    }
+
+    FetchOutcome fetch()
+    {
+        const bool connected = stream.connect (nullptr);
+        if (threadShouldExit())
+            return FetchOutcome::cancelled;
+        status = connected ? stream.getStatusCode() : 0;
+        if (status == 0)
+            return FetchOutcome::unreachable;
+        total = stream.getTotalLength();
+        answered = true;
+        if (status < 200 || status > 299)
+            return FetchOutcome::notOk;
+        if (statusOnly)
+            return FetchOutcome::complete;
+        if (total > maxBytes)
+            return FetchOutcome::tooLarge;
+
+        juce::HeapBlock<char> buffer (bufferSize);
+        for (;;)
+        {
+            const int got = stream.read (buffer.get(), bufferSize);
+            if (threadShouldExit())
+                return FetchOutcome::cancelled;
+            if (got <= 0)
+                break;
+            if (received + got > maxBytes)
+                return FetchOutcome::tooLarge;
+            if (! out.write (buffer.get(), (size_t) got))
+                return FetchOutcome::notWritten;
+            received += got;
+        }
+        // curl counts an answer cut short as an error; the length check holds the stream to
+        // the length the server gave as well.
+        if (stream.isError() || (total >= 0 && received != total))
+            return FetchOutcome::cutShort;
+        out.flush();
+        return FetchOutcome::complete;
+    }
+
+    // A read returns only once it has all it asked for (or the answer ends), so small reads
+    // keep the count of bytes received, and with it the stall limit, close to the truth.
+    static constexpr int bufferSize = 512;
+    juce::WebInputStream stream;
+    juce::OutputStream& out;
+    const juce::int64 maxBytes;
+    const bool statusOnly;
+};
+
+// Waits up to ms for the event, keeping the message loop alive on the message thread.
+void waitSlice (juce::WaitableEvent& event, int ms)
+{
+    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+    if (mm == nullptr || ! mm->isThisTheMessageThread())
+    {
+        event.wait (ms);
+        return;
+    }
+    // Once the application has been asked to quit the loop returns at once; the slice is then
+    // waited here, so that the wait does not spin.
+    if (! mm->runDispatchLoopUntil (ms))
+        event.wait (ms);
+}
+} // namespace
+
+NetworkTimeouts currentNetworkTimeouts()
+{
+    const juce::SpinLock::ScopedLockType lock (timeoutsLock);
+    return timeouts;
+}
+
+ScopedNetworkTimeouts::ScopedNetworkTimeouts (NetworkTimeouts shorter)
+{
+    const juce::SpinLock::ScopedLockType lock (timeoutsLock);
+    previous = timeouts;
+    timeouts = shorter;
+}
+
+ScopedNetworkTimeouts::~ScopedNetworkTimeouts()
+{
+    const juce::SpinLock::ScopedLockType lock (timeoutsLock);
+    timeouts = previous;
+}
+
+FetchOutcome fetchUrl (const juce::URL& url, juce::OutputStream& out, const FetchOptions& options, int* status)
+{
+    FetchThread request (url, out, options);
+    if (! request.startThread())
+        return FetchOutcome::unreachable;
+
+    auto lastChange = juce::Time::getMillisecondCounter();
+    juce::int64 lastReceived = 0;
+    bool lastAnswered = false;
+    std::optional<FetchOutcome> stopped;
+    while (! request.finished.wait (0))
+    {
+        waitSlice (request.finished, 32);
+        const auto now = juce::Time::getMillisecondCounter();
+        const bool answered = request.answered;
+        const auto received = request.received.load();
+        if (answered != lastAnswered || received != lastReceived)
+        {
+            lastAnswered = answered;
+            lastReceived = received;
+            lastChange = now;
+        }
+        if (options.progress)
+            options.progress (received, request.total);
+
+        const int limit = answered ? options.stallTimeoutMs : options.answerTimeoutMs;
+        if (options.cancelled && options.cancelled())
+            stopped = FetchOutcome::cancelled;
+        else if ((int) (now - lastChange) > limit)
+            stopped = FetchOutcome::timedOut;
+        if (stopped)
+        {
+            request.abort();
+            break;
+        }
+    }
+    // The thread ends within a second of an abort; the window stays alive meanwhile.
+    while (! request.finished.wait (0))
+        waitSlice (request.finished, 32);
+    request.waitForThreadToExit (-1);
+
+    if (status != nullptr)
+        *status = request.status;
+    return stopped ? *stopped : request.outcome.load();
+}
+} // namespace qavlo
