@@ -58,7 +58,7 @@ int main (int argc, char* argv[])
             unit->setModeSwitchDelayMs (10);
             if (! unit->waitUntilSettled (5000))
                 return 1;
-            auto out = midiports::backend().openOutput (midiports::indexOfOutput (unit->getPortName()));
+            auto out = midiports::openOutputNamed (midiports::backend(), unit->getPortName());
             if (out == nullptr)
                 return 1;
             out->sendMessageNow (qavlo::makeFirmwareUpgradeRequest (102));

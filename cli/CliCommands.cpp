@@ -53,6 +53,8 @@ juce::String helpText()
         text << "  " << c.usage.paddedRight (' ', 56) << " " << c.summary << "\n";
     text << "\nEvery command also takes --simulate MODEL (a model name such as \"Tessel 4\"): a simulated\n"
             "keyboard of that model on a virtual MIDI bus then stands in for the system's MIDI ports.\n"
+            "With --simulate \"MODEL:half-written\" the unit starts as an interrupted upgrade leaves it,\n"
+            "in firmware-upgrade mode.\n"
             "A \"--\" ends the options: what follows is taken as it stands, such as a port name that\n"
             "begins with a dash (velmo identify -- -odd-name).\n";
     return text;

@@ -33,39 +33,51 @@ private:
     std::unique_ptr<juce::MidiInput> in;
 };
 
-juce::StringArray namesOf (const juce::Array<juce::MidiDeviceInfo>& infos)
+juce::Array<juce::MidiDeviceInfo> sanitised (juce::Array<juce::MidiDeviceInfo> infos)
 {
-    // Names come from the system's drivers and devices, in whatever bytes they chose.
-    juce::StringArray names;
+    // Names come from the system's drivers and devices, in whatever bytes they chose. The
+    // identifiers are the system's own and go back to it untouched.
     for (auto& info : infos)
-        names.add (utf8text::sanitised (info.name));
-    return names;
+        info.name = utf8text::sanitised (info.name);
+    return infos;
 }
 
 class JuceBackend final : public Backend
 {
 public:
-    juce::StringArray getOutputNames() override { return namesOf (juce::MidiOutput::getAvailableDevices()); }
-    juce::StringArray getInputNames() override { return namesOf (juce::MidiInput::getAvailableDevices()); }
+    juce::Array<juce::MidiDeviceInfo> getOutputs() override { return sanitised (juce::MidiOutput::getAvailableDevices()); }
+    juce::Array<juce::MidiDeviceInfo> getInputs() override { return sanitised (juce::MidiInput::getAvailableDevices()); }
 
-    std::unique_ptr<Output> openOutput (int index) override
+    std::unique_ptr<Output> openOutput (const juce::String& identifier) override
     {
-        auto devices = juce::MidiOutput::getAvailableDevices();
-        if (! juce::isPositiveAndBelow (index, devices.size()))
-            return {};
-        auto out = juce::MidiOutput::openDevice (devices[index].identifier);
+        auto out = juce::MidiOutput::openDevice (identifier);
         return out ? std::make_unique<JuceOutput> (std::move (out)) : nullptr;
     }
 
-    std::unique_ptr<Input> openInput (int index, juce::MidiInputCallback* callback) override
+    std::unique_ptr<Input> openInput (const juce::String& identifier, juce::MidiInputCallback* callback) override
     {
-        auto devices = juce::MidiInput::getAvailableDevices();
-        if (! juce::isPositiveAndBelow (index, devices.size()))
+        if (callback == nullptr)
             return {};
-        auto in = juce::MidiInput::openDevice (devices[index].identifier, callback);
+        auto in = juce::MidiInput::openDevice (identifier, callback);
         return in ? std::make_unique<JuceInput> (std::move (in)) : nullptr;
     }
 };
+
+juce::StringArray namesOf (const juce::Array<juce::MidiDeviceInfo>& infos)
+{
+    juce::StringArray names;
+    for (auto& info : infos)
+        names.add (info.name);
+    return names;
+}
+
+juce::String identifierOf (const juce::Array<juce::MidiDeviceInfo>& infos, const juce::String& name, bool ignoreCase)
+{
+    for (auto& info : infos)
+        if (ignoreCase ? info.name.equalsIgnoreCase (name) : info.name == name)
+            return info.identifier;
+    return {};
+}
 
 std::mutex backendLock;
 std::shared_ptr<Backend> installed;
@@ -89,7 +101,27 @@ std::shared_ptr<Backend> currentBackend()
 
 Backend& backend() { return *currentBackend(); }
 
-int indexOfOutput (const juce::String& name) { return backend().getOutputNames().indexOf (name); }
-int indexOfInput (const juce::String& name) { return backend().getInputNames().indexOf (name); }
+juce::StringArray Backend::getOutputNames() { return namesOf (getOutputs()); }
+juce::StringArray Backend::getInputNames() { return namesOf (getInputs()); }
+
+juce::String findOutput (Backend& b, const juce::String& name) { return identifierOf (b.getOutputs(), name, false); }
+
+juce::String findInput (Backend& b, const juce::String& name, bool ignoreCase)
+{
+    return identifierOf (b.getInputs(), name, ignoreCase);
+}
+
+std::unique_ptr<Output> openOutputNamed (Backend& b, const juce::String& name)
+{
+    const auto identifier = findOutput (b, name);
+    return identifier.isNotEmpty() ? b.openOutput (identifier) : nullptr;
+}
+
+std::unique_ptr<Input> openInputNamed (Backend& b, const juce::String& name, juce::MidiInputCallback* callback,
+                                       bool ignoreCase)
+{
+    const auto identifier = findInput (b, name, ignoreCase);
+    return identifier.isNotEmpty() ? b.openInput (identifier, callback) : nullptr;
+}
 
 } // namespace midiports

@@ -27,16 +27,24 @@ public:
     virtual juce::String getName() const = 0;
 };
 
+// A port is listed with its name and opened by its identifier. The identifier stays with the
+// port while it exists; the position in the list does not: ports move whenever a unit comes
+// or goes, which a unit does when it enters or leaves firmware-upgrade mode.
 class Backend
 {
 public:
     virtual ~Backend() = default;
-    // Names in the system's order, unfiltered; an index into these opens the port.
-    virtual juce::StringArray getOutputNames() = 0;
-    virtual juce::StringArray getInputNames() = 0;
-    virtual std::unique_ptr<Output> openOutput (int index) = 0;
+    // The ports in the system's order, unfiltered.
+    virtual juce::Array<juce::MidiDeviceInfo> getOutputs() = 0;
+    virtual juce::Array<juce::MidiDeviceInfo> getInputs() = 0;
+    // Null when no port has that identifier (any more).
+    virtual std::unique_ptr<Output> openOutput (const juce::String& identifier) = 0;
     // The callback runs on a thread of the backend's, never the message thread.
-    virtual std::unique_ptr<Input> openInput (int index, juce::MidiInputCallback* callback) = 0;
+    virtual std::unique_ptr<Input> openInput (const juce::String& identifier, juce::MidiInputCallback* callback) = 0;
+
+    // The names alone, in the same order.
+    juce::StringArray getOutputNames();
+    juce::StringArray getInputNames();
 };
 
 // The backend in use; the JUCE one unless another was installed at start.
@@ -48,8 +56,14 @@ std::shared_ptr<Backend> currentBackend();
 
 std::shared_ptr<Backend> makeJuceBackend();
 
-// Convenience lookups by exact name (case matters): -1 when absent.
-int indexOfOutput (const juce::String& name);
-int indexOfInput (const juce::String& name);
+// The identifier of the first port of that name (exact, or ignoring letter case for inputs
+// when asked); empty when there is none.
+juce::String findOutput (Backend&, const juce::String& name);
+juce::String findInput (Backend&, const juce::String& name, bool ignoreCase = false);
+
+// Finds the port once by its name, then opens it by its identifier; null when absent.
+std::unique_ptr<Output> openOutputNamed (Backend&, const juce::String& name);
+std::unique_ptr<Input> openInputNamed (Backend&, const juce::String& name, juce::MidiInputCallback*,
+                                       bool ignoreCase = false);
 
 } // namespace midiports

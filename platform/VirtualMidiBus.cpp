@@ -1,5 +1,7 @@
 #include "VirtualMidiBus.h"
 
+#include <algorithm>
+
 namespace midiports
 {
 
@@ -49,11 +51,12 @@ VirtualMidiBus::~VirtualMidiBus()
     deliveryThread.join();
 }
 
-int VirtualMidiBus::addPortPair (const juce::String& name, Device* device)
+int VirtualMidiBus::addPortPair (const juce::String& name, Device* device, bool listFirst)
 {
     std::lock_guard<std::mutex> l (stateLock);
     const int id = nextId++;
     pairs[id] = Pair { name, device };
+    listOrder.insert (listFirst ? listOrder.begin() : listOrder.end(), id);
     return id;
 }
 
@@ -62,6 +65,7 @@ void VirtualMidiBus::removePortPair (int pairId)
     std::lock_guard<std::recursive_mutex> calls (deviceCallLock);
     std::lock_guard<std::mutex> l (stateLock);
     pairs.erase (pairId);
+    listOrder.erase (std::remove (listOrder.begin(), listOrder.end(), pairId), listOrder.end());
 }
 
 void VirtualMidiBus::renamePortPair (int pairId, const juce::String& newName)
@@ -85,34 +89,49 @@ juce::String VirtualMidiBus::nameOf (int pairId) const
     return it != pairs.end() ? it->second.name : juce::String();
 }
 
-int VirtualMidiBus::pairAt (int index) const
-{
-    std::lock_guard<std::mutex> l (stateLock);
-    if (index < 0 || index >= (int) pairs.size())
-        return 0;
-    return std::next (pairs.begin(), index)->first;
-}
+juce::String VirtualMidiBus::identifierOf (int pairId) { return "virtual:" + juce::String (pairId); }
 
-juce::StringArray VirtualMidiBus::getOutputNames()
+int VirtualMidiBus::pairWithIdentifier (const juce::String& identifier) const
 {
     std::lock_guard<std::mutex> l (stateLock);
-    juce::StringArray names;
     for (auto& p : pairs)
-        names.add (p.second.name);
-    return names;
+        if (identifierOf (p.first) == identifier)
+            return p.first;
+    return 0;
 }
 
-juce::StringArray VirtualMidiBus::getInputNames() { return getOutputNames(); }
-
-std::unique_ptr<Output> VirtualMidiBus::openOutput (int index)
+void VirtualMidiBus::setListingHook (std::function<void()> hook)
 {
-    const int id = pairAt (index);
+    std::lock_guard<std::mutex> l (stateLock);
+    listingHook = std::move (hook);
+}
+
+juce::Array<juce::MidiDeviceInfo> VirtualMidiBus::getOutputs()
+{
+    juce::Array<juce::MidiDeviceInfo> ports;
+    std::function<void()> hook;
+    {
+        std::lock_guard<std::mutex> l (stateLock);
+        for (auto id : listOrder)
+            ports.add (juce::MidiDeviceInfo (pairs.at (id).name, identifierOf (id)));
+        hook = listingHook;
+    }
+    if (hook)
+        hook();
+    return ports;
+}
+
+juce::Array<juce::MidiDeviceInfo> VirtualMidiBus::getInputs() { return getOutputs(); }
+
+std::unique_ptr<Output> VirtualMidiBus::openOutput (const juce::String& identifier)
+{
+    const int id = pairWithIdentifier (identifier);
     return id != 0 ? std::make_unique<BusOutput> (*this, id) : nullptr;
 }
 
-std::unique_ptr<Input> VirtualMidiBus::openInput (int index, juce::MidiInputCallback* callback)
+std::unique_ptr<Input> VirtualMidiBus::openInput (const juce::String& identifier, juce::MidiInputCallback* callback)
 {
-    const int id = pairAt (index);
+    const int id = pairWithIdentifier (identifier);
     return id != 0 && callback != nullptr ? std::make_unique<BusInput> (*this, id, callback) : nullptr;
 }
 

@@ -4,19 +4,21 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
 #include <thread>
+#include <vector>
 
 namespace midiports
 {
 
 // An in-process MIDI service. Simulated units (and tests) register port pairs on it; a pair
-// shows up as one output and one input of the same name, in the order of registration.
-// Pairs can vanish and be renamed while ports are open, as USB devices do: sends to a
-// vanished pair go nowhere. Messages from a unit to the program are delivered on the bus's
-// own thread, as a real MIDI input thread would deliver them.
+// shows up as one output and one input of the same name and identifier, listed in the order
+// of registration unless asked to go first. Pairs can vanish and be renamed while ports are
+// open, as USB devices do: sends to a vanished pair go nowhere. Messages from a unit to the
+// program are delivered on the bus's own thread, as a real MIDI input thread would deliver them.
 class VirtualMidiBus final : public Backend
 {
 public:
@@ -32,22 +34,30 @@ public:
     VirtualMidiBus();
     ~VirtualMidiBus() override;
 
-    // Returns the pair's id. The device may be null (the messages are then dropped).
-    int addPortPair (const juce::String& name, Device* device);
+    // Returns the pair's id. The device may be null (the messages are then dropped). With
+    // listFirst the pair goes to the head of the lists, as a device that the system numbers
+    // below those already there.
+    int addPortPair (const juce::String& name, Device* device, bool listFirst = false);
     // After this returns no call into the pair's device is running or will start.
     void removePortPair (int pairId);
     void renamePortPair (int pairId, const juce::String& newName);
     bool hasPortPair (int pairId) const;
+    // The identifier the pair's ports are opened by; it never names another pair.
+    static juce::String identifierOf (int pairId);
+
+    // For tests: runs after every listing of the ports, on the thread that listed them, so that
+    // the ports can change between a lookup and the open that follows it. Null removes it.
+    void setListingHook (std::function<void()>);
 
     // Queues a message from the unit to every started input of the pair.
     void sendToHost (int pairId, const juce::MidiMessage&);
     // Blocks until everything queued so far has been delivered.
     void waitUntilDelivered();
 
-    juce::StringArray getOutputNames() override;
-    juce::StringArray getInputNames() override;
-    std::unique_ptr<Output> openOutput (int index) override;
-    std::unique_ptr<Input> openInput (int index, juce::MidiInputCallback* callback) override;
+    juce::Array<juce::MidiDeviceInfo> getOutputs() override;
+    juce::Array<juce::MidiDeviceInfo> getInputs() override;
+    std::unique_ptr<Output> openOutput (const juce::String& identifier) override;
+    std::unique_ptr<Input> openInput (const juce::String& identifier, juce::MidiInputCallback* callback) override;
 
 private:
     class BusOutput;
@@ -65,12 +75,14 @@ private:
     void startInput (BusInput*);
     void stopInput (BusInput*);
     juce::String nameOf (int pairId) const;
-    int pairAt (int index) const;
+    int pairWithIdentifier (const juce::String& identifier) const;
     void run();
 
     mutable std::mutex stateLock;
-    std::map<int, Pair> pairs; // ordered by id, which is registration order
+    std::map<int, Pair> pairs;
+    std::vector<int> listOrder; // the pairs' ids as the lists show them
     int nextId = 1;
+    std::function<void()> listingHook;
     std::set<BusInput*> startedInputs;
 
     std::recursive_mutex deviceCallLock; // held while a device handles a message

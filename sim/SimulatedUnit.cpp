@@ -152,13 +152,19 @@ void SimulatedUnit::handleFromHost (const juce::MidiMessage& m)
     transferArrived.notify_all();
 }
 
+void SimulatedUnit::writeReportLine (const juce::String& line)
+{
+    // One write per line: units that share a stream (a ReportLog) never mix their lines.
+    reportStream << (line + "\n") << std::flush;
+}
+
 void SimulatedUnit::report (const juce::String& line)
 {
     std::lock_guard<std::mutex> l (reportLock);
     if (reportsHeld)
         heldReports.add (line);
     else
-        reportStream << line << std::endl;
+        writeReportLine (line);
 }
 
 void SimulatedUnit::holdReports()
@@ -172,7 +178,7 @@ void SimulatedUnit::releaseReports()
     std::lock_guard<std::mutex> l (reportLock);
     reportsHeld = false;
     for (auto& line : heldReports)
-        reportStream << line << std::endl;
+        writeReportLine (line);
     heldReports.clear();
 }
 } // namespace sim

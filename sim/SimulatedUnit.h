@@ -75,6 +75,8 @@ protected:
     void report (const juce::String& line);
 
 private:
+    void writeReportLine (const juce::String& line);
+
     midiports::VirtualMidiBus& bus;
     const int productId;
     std::ostream& reportStream;

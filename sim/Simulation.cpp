@@ -13,6 +13,8 @@ struct Installed
     std::unique_ptr<SimulatedUnit> unit; // goes before the bus it sits on
 };
 
+constexpr const char* halfWritten = "half-written";
+
 std::mutex installLock;
 Installed installed;
 
@@ -38,8 +40,14 @@ int productIdForModel (const juce::String& model)
     return qavlo::Product::unknown;
 }
 
-juce::Result installSimulation (const juce::String& model, std::ostream& report)
+juce::Result installSimulation (const juce::String& modelAndState, std::ostream& report)
 {
+    const bool hasState = modelAndState.containsChar (':');
+    const auto model = hasState ? modelAndState.upToLastOccurrenceOf (":", false, false) : modelAndState;
+    const auto state = modelAndState.fromLastOccurrenceOf (":", false, false).trim();
+    if (hasState && ! state.equalsIgnoreCase (halfWritten))
+        return juce::Result::fail ("A simulated unit can start \"" + juce::String (halfWritten) + "\", not \"" + state + "\"");
+
     const int pid = productIdForModel (model);
     if (pid == qavlo::Product::unknown)
         return juce::Result::fail ("Unknown model \"" + model + "\": give a product name such as \"Tessel 4\"");
@@ -50,7 +58,10 @@ juce::Result installSimulation (const juce::String& model, std::ostream& report)
     removeLocked();
     installed.previous = midiports::currentBackend();
     installed.bus = std::make_shared<midiports::VirtualMidiBus>();
-    installed.unit = std::make_unique<UpgradableUnit> (*installed.bus, pid, report);
+    auto unit = std::make_unique<UpgradableUnit> (*installed.bus, pid, report);
+    if (hasState)
+        unit->makeHalfWritten();
+    installed.unit = std::move (unit);
     midiports::setBackend (installed.bus);
     return juce::Result::ok();
 }

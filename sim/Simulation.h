@@ -15,6 +15,8 @@ int productIdForModel (const juce::String& model);
 // Installs the bus with one unit of that model (one that can also be put into upgrade mode and
 // upgraded, see UpgradableUnit), replacing any earlier simulation. Fails, and
 // changes nothing, for a name the catalogue does not know or a model no port name leads to.
+// "MODEL:half-written" starts the unit as an upgrade interrupted after the erase leaves it: in
+// upgrade mode, where it stays until it is flashed again.
 juce::Result installSimulation (const juce::String& model, std::ostream& report = std::cout);
 
 // The installed unit; null when no simulation is installed.

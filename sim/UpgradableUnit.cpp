@@ -47,6 +47,63 @@ bool UpgradableUnit::isInUpgradeMode() const
     return mode == Mode::upgrade;
 }
 
+bool UpgradableUnit::hasWholeFirmware() const
+{
+    std::lock_guard<std::mutex> l (modeLock);
+    return wholeFirmware;
+}
+
+void UpgradableUnit::makeHalfWritten()
+{
+    {
+        std::lock_guard<std::mutex> l (modeLock);
+        wholeFirmware = false;
+        mode = Mode::switching;
+        firmware.reset();
+    }
+    removePorts();
+    start();
+}
+
+void UpgradableUnit::powerCycle()
+{
+    int delay;
+    {
+        std::lock_guard<std::mutex> l (modeLock);
+        mode = Mode::switching;
+        firmware.reset();
+        delay = modeSwitchDelayMs;
+    }
+    removePorts();
+    actions.after (delay, [this] { start(); });
+}
+
+void UpgradableUnit::start()
+{
+    bool upgrade;
+    {
+        std::lock_guard<std::mutex> l (modeLock);
+        upgrade = ! wholeFirmware;
+        if (! upgrade)
+            mode = Mode::normal;
+    }
+    if (upgrade)
+        enterUpgradeModeNow();
+    else
+        addPorts (normalPortName (getProductId()));
+}
+
+void UpgradableUnit::enterUpgradeModeNow()
+{
+    {
+        std::lock_guard<std::mutex> l (modeLock);
+        firmware = std::make_unique<UpgradeFirmware> (faults);
+        upgradeModeMessages.clear();
+        mode = Mode::upgrade;
+    }
+    addPorts (upgradePortName());
+}
+
 bool UpgradableUnit::waitUntilSettled (int timeoutMs) { return actions.waitUntilIdle (timeoutMs); }
 
 std::vector<std::uint8_t> UpgradableUnit::getFlashedImage() const
@@ -81,15 +138,7 @@ void UpgradableUnit::upgradeRequested (const juce::MidiMessage& request)
         delay = modeSwitchDelayMs;
     }
     removePorts();
-    actions.after (delay, [this] {
-        {
-            std::lock_guard<std::mutex> l (modeLock);
-            firmware = std::make_unique<UpgradeFirmware> (faults);
-            upgradeModeMessages.clear();
-            mode = Mode::upgrade;
-        }
-        addPorts (upgradePortName());
-    });
+    actions.after (delay, [this] { enterUpgradeModeNow(); });
 }
 
 void UpgradableUnit::handleFromHost (const juce::MidiMessage& m)
@@ -115,11 +164,14 @@ void UpgradableUnit::receivedInUpgradeMode (const juce::MidiMessage& m)
         upgradeModeMessages.emplace_back (m, juce::Time::getMillisecondCounterHiRes());
         outcome = firmware->receive (m);
         now = firmware->getFaults();
+        if (outcome.event == UpgradeFirmware::Event::erased)
+            wholeFirmware = false;
         if (outcome.event == UpgradeFirmware::Event::reset && firmware->wasErased())
         {
             flashed = firmware->flashedImage();
             ++flashCount;
             flashedLine = firmware->flashedLine();
+            wholeFirmware = true;
         }
         if (outcome.event == UpgradeFirmware::Event::blockWritten && outcome.block == now.vanishAtBlock)
             mode = Mode::unplugged;
@@ -142,7 +194,7 @@ void UpgradableUnit::receivedInUpgradeMode (const juce::MidiMessage& m)
         case UpgradeFirmware::Event::reset:
             if (outcome.answer)
                 answer (outcome.answerMessage, now);
-            restartInNormalMode (now.answerDelayMs, flashedLine);
+            restart (now.answerDelayMs, flashedLine);
             return;
 
         case UpgradeFirmware::Event::none:
@@ -166,7 +218,7 @@ void UpgradableUnit::answer (const juce::MidiMessage& m, const UpgradeFaults& f)
     }
 }
 
-void UpgradableUnit::restartInNormalMode (int afterMs, const juce::String& flashedLine)
+void UpgradableUnit::restart (int afterMs, const juce::String& flashedLine)
 {
     int delay;
     {
@@ -181,13 +233,9 @@ void UpgradableUnit::restartInNormalMode (int afterMs, const juce::String& flash
         removePorts();
     });
     actions.after (afterMs + delay, [this, flashedLine] {
-        {
-            std::lock_guard<std::mutex> l (modeLock);
-            mode = Mode::normal;
-        }
         if (flashedLine.isNotEmpty())
             report (flashedLine);
-        addPorts (normalPortName (getProductId()));
+        start();
     });
 }
 } // namespace sim

@@ -16,6 +16,9 @@ namespace sim
 // after the delay) and reports what it flashed:
 //   sim: flashed bytes=<n> sha256=<hex>      (n = 512 per block received)
 //   sim: bad packet <reason>                 (a packet that failed its checks; no answer)
+// An upload that stops after the erase and before the reset leaves the flash half-written. As
+// a real unit, it then has no firmware to run: whenever it starts (after a reset, after a
+// power cycle) it starts in upgrade mode, until an upload completes.
 class UpgradableUnit : public SimulatedUnit
 {
 public:
@@ -31,6 +34,16 @@ public:
     void setUpgradeFaults (const UpgradeFaults&);
 
     bool isInUpgradeMode() const;
+
+    // Puts the unit where an interrupted upload leaves it: flash erased and partly written, in
+    // upgrade mode at once under the upgrade-mode name.
+    void makeHalfWritten();
+    // False from an erase until the reset that ends the upload.
+    bool hasWholeFirmware() const;
+    // Switched off and on again: the ports vanish, and after the mode-switch delay the unit
+    // starts afresh (in upgrade mode if its flash is half-written). Call it while the unit is
+    // settled (see waitUntilSettled).
+    void powerCycle();
     // True once no mode switch or late answer is pending; false when the time ran out.
     bool waitUntilSettled (int timeoutMs);
 
@@ -50,7 +63,11 @@ private:
 
     void receivedInUpgradeMode (const juce::MidiMessage&);
     void answer (const juce::MidiMessage&, const UpgradeFaults&);
-    void restartInNormalMode (int afterMs, const juce::String& flashedLine);
+    // Ports vanish once the answer has gone out; after the mode-switch delay the unit starts.
+    void restart (int afterMs, const juce::String& flashedLine);
+    // Starts in normal mode, or in upgrade mode when the flash is half-written.
+    void start();
+    void enterUpgradeModeNow();
 
     mutable std::mutex modeLock;   // never held while calling into the bus
     Mode mode = Mode::normal;
@@ -60,6 +77,7 @@ private:
     std::vector<juce::MidiMessage> upgradeModeMessages;
     std::vector<std::uint8_t> flashed;
     int flashCount = 0;
+    bool wholeFirmware = true;
     DelayedActions actions;
 };
 } // namespace sim

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "ReportLog.h"
 #include "Sha256.h"
 #include "UpgradableUnit.h"
 #include "VirtualOutputs.h"
 #include "qavlo_MidiInputHandler.h"
 #include "qavlo_UpgradeFlags.h"
+#include "qavlo_UpgradeMode.h"
 #include "qavlo_UpgradeRequests.h"
 
 #include <juce_events/juce_events.h>
@@ -34,21 +36,29 @@ public:
     // Sends the upgrade request straight to the unit and waits until it is back in upgrade mode.
     bool switchToUpgradeMode (sim::UpgradableUnit& unit)
     {
-        auto out = getBus().openOutput (getBus().getOutputNames().indexOf (unit.getPortName()));
+        auto out = midiports::openOutputNamed (getBus(), unit.getPortName());
         if (out == nullptr)
             return false;
         out->sendMessageNow (qavlo::makeFirmwareUpgradeRequest (unit.getProductId()));
         return unit.waitUntilSettled (5000) && unit.isInUpgradeMode();
     }
 
-    juce::String reportText() const { return juce::String (report.str()); }
+    juce::String reportText() const { return report.text(); }
 
     midiports::VirtualMidiBus& getBus() { return outputs.getBus(); }
 
 private:
     VirtualOutputs outputs;   // declared first: the units leave the bus before it goes
-    std::ostringstream report;
+    sim::ReportLog report;   // the units write to it on their own threads
     std::vector<std::unique_ptr<sim::UpgradableUnit>> units;
+};
+
+// Fast polls for the enter-upgrade-mode procedure while the object lives.
+struct QuickPolls
+{
+    QuickPolls() : saved (qavlo::getUpgradeModeTiming()) { qavlo::setUpgradeModeTiming ({ 1, 2, 5 }); }
+    ~QuickPolls() { qavlo::setUpgradeModeTiming (saved); }
+    qavlo::UpgradeModeTiming saved;
 };
 
 // The wizard's modes as a test needs them, all off again afterwards as every test leaves them.

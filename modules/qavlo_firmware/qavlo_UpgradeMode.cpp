@@ -45,8 +45,7 @@ UpgradeModeTiming getUpgradeModeTiming() { return timing; }
 bool enterUpgradeMode (const juce::String& selectedPort, int pid)
 {
     pumpMessageLoop (timing.settleMs);
-    auto& ports = midiports::backend();
-    auto out = ports.openOutput (ports.getOutputNames().indexOf (DeviceHelpers::convFwugMan (selectedPort)));
+    auto out = midiports::openOutputNamed (midiports::backend(), DeviceHelpers::convFwugMan (selectedPort));
     if (out == nullptr)
         return false;
 
@@ -70,14 +69,13 @@ bool enterUpgradeMode (const juce::String& selectedPort, int pid)
 void sendResetToUpgradePorts()
 {
     auto& ports = midiports::backend();
-    const auto names = ports.getOutputNames();
 
-    // Every upgrade-mode output, however many. All are opened before the first reset goes
-    // out: a unit leaves the list soon after its reset, and the indices of the others move.
+    // Every upgrade-mode output, however many, each opened by its own identifier: a unit leaves
+    // the list soon after its reset, and the positions of the others move.
     std::vector<std::unique_ptr<midiports::Output>> outputs;
-    for (int i = 0; i < names.size(); ++i)
-        if (names[i].trim().isNotEmpty() && DeviceHelpers::validDeviceName (names[i], false, true))
-            if (auto out = ports.openOutput (i))
+    for (auto& port : ports.getOutputs())
+        if (port.name.trim().isNotEmpty() && DeviceHelpers::validDeviceName (port.name, false, true))
+            if (auto out = ports.openOutput (port.identifier))
                 outputs.push_back (std::move (out));
 
     const auto reset = upload::resetPacket();

@@ -53,8 +53,8 @@ void MidiInputHandler::start (const juce::String& portName)
 {
     stop();
     auto& ports = midiports::backend();
-    input = ports.openInput (ports.getInputNames().indexOf (portName, true), this);
-    output = ports.openOutput (ports.getOutputNames().indexOf (portName));
+    input = midiports::openInputNamed (ports, portName, this, true);
+    output = midiports::openOutputNamed (ports, portName);
     if (input != nullptr)
         input->start();
 }

@@ -13,13 +13,13 @@ juce::Result Vantry::Impl::sendCurrentMapping()
 
     // One backend for the lookup and the open, even if another is installed meanwhile.
     const auto ports = midiports::currentBackend();
-    const int index = ports->getOutputNames().indexOf (outputDevice);
-    if (index < 0)
+    const auto identifier = midiports::findOutput (*ports, outputDevice);
+    if (identifier.isEmpty())
         return juce::Result::fail (outputDevice + ": device does not exist");
 
-    // A port that vanished between the lookup and the open shifts the indices: never send
-    // the mapping to whatever took its place.
-    auto out = ports->openOutput (index);
+    // Opened by its identifier, so that ports coming and going meanwhile cannot put another
+    // device in its place; one renamed meanwhile is not the device chosen either.
+    auto out = ports->openOutput (identifier);
     if (out == nullptr || out->getName() != outputDevice)
         return juce::Result::fail (outputDevice + ": could not open device");
 
@@ -43,7 +43,7 @@ juce::Result Vantry::Impl::sendCurrentMapping()
     pacer.messageSent();
 
     // Sending cannot fail, but a unit unplugged (or restarted) meanwhile did not get it all.
-    if (out->getName() != outputDevice || ! ports->getOutputNames().contains (outputDevice))
+    if (out->getName() != outputDevice || midiports::findOutput (*ports, outputDevice) != identifier)
         return juce::Result::fail (outputDevice + ": device was disconnected during the transfer");
     return juce::Result::ok();
 }

@@ -44,7 +44,7 @@ juce::String reportFor (const Sequence& messages, int* upgradeRequests = nullptr
     midiports::VirtualMidiBus bus;
     std::ostringstream report;
     CountingUnit unit (bus, qavlo::Product::tessel5, report);
-    auto out = bus.openOutput (0);
+    auto out = midiports::openOutputNamed (bus, unit.getPortName());
     for (auto& m : messages)
         out->sendMessageNow (m);
     if (upgradeRequests != nullptr)

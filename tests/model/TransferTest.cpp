@@ -43,10 +43,10 @@ struct Capture final : midiports::VirtualMidiBus::Device
 // A service that lists an output it cannot open.
 struct UnopenableBackend final : midiports::Backend
 {
-    juce::StringArray getOutputNames() override { return { "Tes Sel 4 MIDI" }; }
-    juce::StringArray getInputNames() override { return {}; }
-    std::unique_ptr<midiports::Output> openOutput (int) override { return {}; }
-    std::unique_ptr<midiports::Input> openInput (int, juce::MidiInputCallback*) override { return {}; }
+    juce::Array<juce::MidiDeviceInfo> getOutputs() override { return { juce::MidiDeviceInfo ("Tes Sel 4 MIDI", "unopenable") }; }
+    juce::Array<juce::MidiDeviceInfo> getInputs() override { return {}; }
+    std::unique_ptr<midiports::Output> openOutput (const juce::String&) override { return {}; }
+    std::unique_ptr<midiports::Input> openInput (const juce::String&, juce::MidiInputCallback*) override { return {}; }
 };
 
 // Each test sends on a bus of its own, from the store as start-up builds it.
@@ -154,6 +154,14 @@ TEST_F (Transfer, SendingChangesNothing)
     EXPECT_EQ (Messages::imageBytes(), imageBefore);
     EXPECT_EQ (preSend, headerBefore);
     EXPECT_EQ (store.getPID(), 101);
+}
+
+TEST_F (Transfer, ReachesTheChosenDeviceWhilePortsArriveAheadOfIt)
+{
+    // Every listing of the ports is followed by a newcomer at the head of the list.
+    bus.setListingHook ([this] { bus.addPortPair ("Newcomer", nullptr, true); });
+    EXPECT_EQ (sendToCapture().size(), 146u);
+    bus.setListingHook (nullptr);
 }
 
 TEST_F (Transfer, FailuresSendNothing)

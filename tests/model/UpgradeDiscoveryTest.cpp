@@ -12,14 +12,6 @@ namespace DeviceHelpers = qavlo::DeviceHelpers;
 
 namespace
 {
-// Fast polls for the enter-upgrade-mode procedure while the object lives.
-struct QuickPolls
-{
-    QuickPolls() : saved (qavlo::getUpgradeModeTiming()) { qavlo::setUpgradeModeTiming ({ 1, 2, 5 }); }
-    ~QuickPolls() { qavlo::setUpgradeModeTiming (saved); }
-    qavlo::UpgradeModeTiming saved;
-};
-
 // A port that records what it receives and, if asked, takes on an upgrade-mode name when a
 // request arrives, as a unit would (at once, so that the first poll finds it).
 struct RecordingPort : midiports::VirtualMidiBus::Device
@@ -185,7 +177,7 @@ TEST (UpgradeDiscovery, SimulatedUnitEntersUpgradeModeWithTheRealPolls)
 
     // A request for another upgrade family leaves a unit alone.
     auto& other = units.addUnit (101);
-    auto out = units.getBus().openOutput (units.getBus().getOutputNames().indexOf (other.getPortName()));
+    auto out = midiports::openOutputNamed (units.getBus(), other.getPortName());
     out->sendMessageNow (qavlo::makeFirmwareUpgradeRequest (110));
     EXPECT_TRUE (other.waitUntilSettled (1000));
     EXPECT_FALSE (other.isInUpgradeMode());

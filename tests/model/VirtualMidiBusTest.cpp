@@ -34,8 +34,10 @@ TEST (VirtualMidiBus, PortsAppearVanishAndAreRenamedInRegistrationOrder)
     const int second = bus.addPortPair ("Unit B", &b);
     EXPECT_EQ (bus.getOutputNames(), juce::StringArray ("Unit A", "Unit B"));
     EXPECT_EQ (bus.getInputNames(), juce::StringArray ("Unit A", "Unit B"));
+    const auto secondIdentifier = bus.getOutputs()[1].identifier;
+    EXPECT_EQ (bus.getInputs()[1].identifier, secondIdentifier);
 
-    auto out = bus.openOutput (1);
+    auto out = bus.openOutput (secondIdentifier);
     ASSERT_NE (out, nullptr);
     out->sendMessageNow (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100));
     juce::MidiBuffer buffer;
@@ -56,8 +58,17 @@ TEST (VirtualMidiBus, PortsAppearVanishAndAreRenamedInRegistrationOrder)
     EXPECT_EQ (bus.getOutputNames(), juce::StringArray ("Unit A"));
     out->sendMessageNow (juce::MidiMessage::noteOn (1, 62, (juce::uint8) 1)); // goes nowhere
     EXPECT_EQ (b.received.size(), 4u);
-    EXPECT_EQ (bus.openOutput (1), nullptr);
+    EXPECT_EQ (bus.openOutput (secondIdentifier), nullptr);
     EXPECT_TRUE (bus.hasPortPair (first));
+
+    // A pair that comes later, even under the same name and at the head of the list, has an
+    // identifier of its own; those of the others stay as they were.
+    const auto firstIdentifier = bus.getOutputs()[0].identifier;
+    bus.addPortPair ("Unit B", &b, true);
+    EXPECT_EQ (bus.getOutputNames(), juce::StringArray ("Unit B", "Unit A"));
+    EXPECT_NE (bus.getOutputs()[0].identifier, secondIdentifier);
+    EXPECT_EQ (bus.getOutputs()[1].identifier, firstIdentifier);
+    EXPECT_EQ (bus.openOutput (""), nullptr);
 }
 
 TEST (VirtualMidiBus, InputCallbacksArriveOnTheBusThreadOnlyWhileStarted)
@@ -65,7 +76,7 @@ TEST (VirtualMidiBus, InputCallbacksArriveOnTheBusThreadOnlyWhileStarted)
     midiports::VirtualMidiBus bus;
     const int id = bus.addPortPair ("Unit", nullptr);
     Collector collector;
-    auto in = bus.openInput (0, &collector);
+    auto in = bus.openInput (midiports::VirtualMidiBus::identifierOf (id), &collector);
     ASSERT_NE (in, nullptr);
 
     bus.sendToHost (id, juce::MidiMessage::noteOn (16, 1, (juce::uint8) 2));
@@ -91,9 +102,11 @@ TEST (MidiPorts, BackendCanBeReplacedAndRestored)
     auto previous = midiports::currentBackend();
     auto bus = std::make_shared<midiports::VirtualMidiBus>();
     bus->addPortPair ("Only Port", nullptr);
+    Collector collector;
     midiports::setBackend (bus);
     EXPECT_EQ (midiports::backend().getOutputNames(), juce::StringArray ("Only Port"));
-    EXPECT_EQ (midiports::indexOfOutput ("Only Port"), 0);
-    EXPECT_EQ (midiports::indexOfOutput ("only port"), -1);
+    EXPECT_NE (midiports::openOutputNamed (midiports::backend(), "Only Port"), nullptr);
+    EXPECT_EQ (midiports::openOutputNamed (midiports::backend(), "only port"), nullptr);
+    EXPECT_NE (midiports::openInputNamed (midiports::backend(), "only port", &collector, true), nullptr);
     midiports::setBackend (previous);
 }
