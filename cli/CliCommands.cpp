@@ -1,5 +1,6 @@
 #include "CliCommands.h"
 #include "Utf8Text.h"
+#include "commands/CommandSupport.h"
 
 #include <ostream>
 
@@ -19,9 +20,42 @@ int printVersion (const juce::StringArray&, Streams& s)
     return 0;
 }
 
-int printHelp (const juce::StringArray&, Streams& s)
+const Command* findCommand (const juce::String& name)
 {
-    s.out << helpText() << std::flush;
+    for (auto& c : commands())
+        if (c.name == name)
+            return &c;
+    return nullptr;
+}
+
+juce::String usageLine (const Command& c) { return "  " + c.usage.paddedRight (' ', 56) + " " + c.summary + "\n"; }
+
+// What --mode and --model take, one line each.
+juce::String modesLine() { return "Modes (--mode SLUG, any letter case): " + modeList() + "\n"; }
+juce::String modelsLine() { return "Models (--model NAME, any letter case): " + modelList() + "\n"; }
+
+int printHelp (const juce::StringArray& args, Streams& s)
+{
+    if (args.isEmpty())
+    {
+        s.out << helpText() << std::flush;
+        return 0;
+    }
+    const auto* command = findCommand (args[0]);
+    if (args.size() > 1)
+        s.err << "velmo: help takes one command name; try velmo --help" << std::endl;
+    else if (command == nullptr)
+        s.err << "velmo: unknown command \"" << args[0] << "\"; try velmo --help" << std::endl;
+    if (args.size() > 1 || command == nullptr)
+        return 2;
+    juce::String text ("Usage:\n" + usageLine (*command));
+    if (command->usage.contains ("--mode") || command->usage.contains ("--model"))
+        text << "\n";
+    if (command->usage.contains ("--mode"))
+        text << modesLine();
+    if (command->usage.contains ("--model"))
+        text << modelsLine();
+    s.out << text << std::flush;
     return 0;
 }
 
@@ -33,7 +67,7 @@ void addBuiltins()
     done = true;
     auto& all = registry();
     all.insert (all.begin(), { "version", "velmo version", "print the program's version (also --version)", printVersion });
-    all.insert (all.begin(), { "help", "velmo help", "print this text (also --help)", printHelp });
+    all.insert (all.begin(), { "help", "velmo help [COMMAND]", "print this text, or one command's (also --help)", printHelp });
     registerCommands();
 }
 } // namespace
@@ -50,7 +84,8 @@ juce::String helpText()
 {
     juce::String text ("velmo: the Tessel Velmo command-line tool\n\nUsage:\n");
     for (auto& c : commands())
-        text << "  " << c.usage.paddedRight (' ', 56) << " " << c.summary << "\n";
+        text << usageLine (c);
+    text << "\n" << modesLine() << modelsLine();
     text << "\nEvery command also takes --simulate MODEL (a model name such as \"Tessel 4\"): a simulated\n"
             "keyboard of that model on a virtual MIDI bus then stands in for the system's MIDI ports.\n"
             "With --simulate \"MODEL:half-written\" the unit starts as an interrupted upgrade leaves it,\n"
@@ -64,17 +99,16 @@ int run (const juce::StringArray& args, Streams& s)
 {
     const auto name = args.isEmpty() ? juce::String ("help") : args[0];
     if (name == "--help" || name == "-h")
-        return printHelp (args, s);
+        return printHelp ({}, s);
     if (name == "--version")
         return printVersion (args, s);
 
-    for (auto& c : commands())
-        if (c.name == name)
-        {
-            juce::StringArray rest (args);
-            rest.remove (0);
-            return c.run (rest, s);
-        }
+    if (const auto* c = findCommand (name))
+    {
+        juce::StringArray rest (args);
+        rest.remove (0);
+        return c->run (rest, s);
+    }
 
     if (name.startsWithChar ('-'))
         s.err << "velmo: unknown option " << name << "; try velmo --help" << std::endl;

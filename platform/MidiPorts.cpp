@@ -3,6 +3,10 @@
 
 #include <mutex>
 
+#if JUCE_LINUX || JUCE_BSD
+ #include <alsa/asoundlib.h>
+#endif
+
 namespace midiports
 {
 namespace
@@ -42,9 +46,34 @@ juce::Array<juce::MidiDeviceInfo> sanitised (juce::Array<juce::MidiDeviceInfo> i
     return infos;
 }
 
+#if JUCE_LINUX || JUCE_BSD
+// The ALSA library writes its own complaints to standard error (a machine without a sequencer
+// gets several lines per lookup); we say what went wrong ourselves.
+void ignoreAlsaError (const char*, int, const char*, int, const char*, ...) {}
+#endif
+
 class JuceBackend final : public Backend
 {
 public:
+    JuceBackend()
+    {
+       #if JUCE_LINUX || JUCE_BSD
+        snd_lib_error_set_handler (&ignoreAlsaError);
+       #endif
+    }
+
+    bool hasMidiSystem() override
+    {
+       #if JUCE_LINUX || JUCE_BSD
+        // JUCE opens the sequencer the same way and, when that fails, lists nothing.
+        snd_seq_t* sequencer = nullptr;
+        if (snd_seq_open (&sequencer, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) < 0 || sequencer == nullptr)
+            return false;
+        snd_seq_close (sequencer);
+       #endif
+        return true;
+    }
+
     juce::Array<juce::MidiDeviceInfo> getOutputs() override { return sanitised (juce::MidiOutput::getAvailableDevices()); }
     juce::Array<juce::MidiDeviceInfo> getInputs() override { return sanitised (juce::MidiInput::getAvailableDevices()); }
 

@@ -42,6 +42,10 @@ public:
     // The callback runs on a thread of the backend's, never the message thread.
     virtual std::unique_ptr<Input> openInput (const juce::String& identifier, juce::MidiInputCallback* callback) = 0;
 
+    // Whether the system's MIDI service is there at all; without it every list is empty, and
+    // an empty list then tells nothing about the keyboards.
+    virtual bool hasMidiSystem() { return true; }
+
     // The names alone, in the same order.
     juce::StringArray getOutputNames();
     juce::StringArray getInputNames();

@@ -1,5 +1,7 @@
 #include "CommandSupport.h"
+#include "MidiPorts.h"
 #include "Simulation.h"
+#include "qavlo_Product.h"
 
 #include <ostream>
 
@@ -27,6 +29,9 @@ private:
     bool installed = false;
 };
 
+bool isOption (const juce::String& arg) { return arg.startsWithChar ('-') && arg != "-"; }
+} // namespace
+
 juce::String modeList()
 {
     juce::StringArray slugs;
@@ -35,8 +40,55 @@ juce::String modeList()
     return slugs.joinIntoString (", ");
 }
 
-bool isOption (const juce::String& arg) { return arg.startsWithChar ('-') && arg != "-"; }
-} // namespace
+const std::vector<int>& keyboardModels()
+{
+    static const std::vector<int> models { qavlo::Product::tessel3, qavlo::Product::tessel4, qavlo::Product::tessel5,
+                                           qavlo::Product::tessel6, qavlo::Product::tessel8 };
+    return models;
+}
+
+juce::String modelList()
+{
+    juce::StringArray names;
+    for (auto pid : keyboardModels())
+        names.add ("\"" + qavlo::Product::getName ((qavlo::Product::PID) pid) + "\"");
+    return names.joinIntoString (", ");
+}
+
+int modeNamed (const juce::String& slug)
+{
+    for (int m = 0; m < CtMode::numSelectable; ++m)
+        if (CtMode::slugForType (m).equalsIgnoreCase (slug))
+            return m;
+    return -1;
+}
+
+int modelNamed (const juce::String& name)
+{
+    for (auto pid : keyboardModels())
+        if (qavlo::Product::getName ((qavlo::Product::PID) pid).equalsIgnoreCase (name.trim()))
+            return pid;
+    return 0;
+}
+
+int fail (Streams& s, const juce::String& whatFailed, const juce::String& where, const juce::String& reason)
+{
+    juce::String line ("velmo: " + whatFailed + ": ");
+    if (where.isNotEmpty())
+        line << where << ": ";
+    // One line, whatever the reason's text holds.
+    line << reason.replaceCharacters ("\r\n", "  ").trim();
+    s.err << line << std::endl;
+    return 1;
+}
+
+int requireMidiSystem (Streams& s)
+{
+    if (midiports::backend().hasMidiSystem())
+        return 0;
+    s.err << "velmo: no MIDI system (ALSA sequencer) found" << std::endl;
+    return 1;
+}
 
 Options parseOptions (const juce::StringArray& args, juce::StringArray valueOptions, bool takesPlainArguments,
                       const juce::StringArray& switchOptions)
@@ -129,12 +181,9 @@ int prepareStore (const Options& o, Streams& s)
     if (const int failure = readPid (o, s, pid))
         return failure;
 
-    int mode = -1;
+    const int mode = o.has ("--mode") ? modeNamed (o.get ("--mode")) : -1;
     if (o.has ("--mode"))
     {
-        for (int m = 0; m < CtMode::numSelectable; ++m)
-            if (CtMode::slugForType (m) == o.get ("--mode"))
-                mode = m;
         if (mode < 0)
         {
             s.err << "velmo: unknown mode \"" << o.get ("--mode") << "\"; the modes are " << modeList() << std::endl;
@@ -152,10 +201,7 @@ int prepareStore (const Options& o, Streams& s)
         const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (o.get ("--file"));
         const auto result = store.openFile (file);
         if (result.failed())
-        {
-            s.err << result.getErrorMessage() << std::endl;
-            return 1;
-        }
+            return fail (s, "cannot load map", file.getFullPathName(), result.getErrorMessage());
     }
     return 0;
 }

@@ -58,6 +58,23 @@ int prepareStore (const Options&, Streams&);
 // code 2 after saying why.
 int checkOneMapSource (const Options&, Streams&);
 
+// A failure, as one line on standard error: "velmo: <what failed>: <where>: <reason>", where
+// is the file or port concerned (left out when there is none). Returns exit code 1.
+int fail (Streams&, const juce::String& whatFailed, const juce::String& where, const juce::String& reason);
+
+// Returns 0 when the MIDI service is there, or 1 after saying that the machine has none.
+int requireMidiSystem (Streams&);
+
+// The mode slugs and the keyboard models, each quoted, joined with commas.
+juce::String modeList();
+juce::String modelList();
+// The mode of that slug, any letter case; -1 when it names none.
+int modeNamed (const juce::String& slug);
+// The product id of a keyboard model the editor draws, any letter case; 0 when it names none.
+int modelNamed (const juce::String& name);
+// The models, in the editor's model selector's order.
+const std::vector<int>& keyboardModels();
+
 // A MIDI message as upper-case two-digit hex bytes separated by single blanks.
 juce::String hexBytes (const juce::MidiMessage&);
 } // namespace cli

@@ -53,10 +53,7 @@ Command makeEncodeCommand()
                      store.setCurrentOutputDevice (capture.name);
                      const auto result = store.sendCurrentMapping();
                      if (result.failed())
-                     {
-                         s.err << result.getErrorMessage() << std::endl;
-                         return 1;
-                     }
+                         return fail (s, "cannot encode map", {}, result.getErrorMessage());
                      for (auto& m : capture.messages)
                          s.out << hexBytes (m) << "\n";
                      s.out << std::flush;

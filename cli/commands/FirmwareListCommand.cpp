@@ -21,10 +21,7 @@ int listFirmware (const Options& o, Streams& s)
     juce::ValueTree list ("firmwares");
     const auto result = qavlo::Product::fetchAvailableFirmwares (pid, list);
     if (result.failed())
-    {
-        s.err << result.getErrorMessage() << std::endl;
-        return 1;
-    }
+        return fail (s, "cannot list firmware", qavlo::firmwareListUrl (pid).toString (false), result.getErrorMessage());
     for (const auto& entry : list)
         s.out << entry["name"].toString() << " V" << entry["version"].toString() << "\t"
               << qavlo::firmwareImageUrl (entry).toString (false) << "\n";

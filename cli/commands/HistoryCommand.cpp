@@ -33,10 +33,7 @@ int showHistory (const Options&, Streams& s)
     const auto file = qavlo::upgradeHistoryFile();
     const auto history = qavlo::readUpgradeHistory (file);
     if (! history.readable)
-    {
-        s.err << "velmo: the upgrade history " << file.getFullPathName() << " cannot be read" << std::endl;
-        return 1;
-    }
+        return fail (s, "cannot read the upgrade history", file.getFullPathName(), "the file cannot be read");
     for (auto line : history.damagedLines)
         s.err << "velmo: line " << line << " of " << file.getFullPathName() << " is damaged; skipped" << std::endl;
     if (history.records.empty())

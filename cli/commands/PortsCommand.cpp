@@ -12,6 +12,8 @@ Command makePortsCommand()
              {
                  return runCommand (args, streams, {}, false, [] (const Options&, Streams& s)
                  {
+                     if (const int failure = requireMidiSystem (s))
+                         return failure;
                      auto& ports = midiports::backend();
                      for (auto& name : ports.getOutputNames())
                          s.out << "out: " << name << "\n";

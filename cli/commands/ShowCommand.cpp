@@ -19,9 +19,10 @@ Command makeShowCommand()
                      if (const int failure = prepareStore (o, s))
                          return failure;
 
+                     // The editor's lists indent some names (" D(5)"); a line carries the name alone.
                      for (const auto& c : summariseControls (Vantry::getInstance()->getCurrentMap()))
                          s.out << c.caption << "\t" << c.type.getSlug() << "\t" << c.channel << "\t" << c.number
-                               << "\t" << c.name << "\n";
+                               << "\t" << c.name.trimStart() << "\n";
                      s.out << std::flush;
                      return 0;
                  });

@@ -169,10 +169,10 @@ juce::StringArray upgradeModePorts()
 // As a shell reports a program that SIGINT ended.
 constexpr int interruptedExitCode = 130;
 
-int fail (Streams& s, const juce::String& message)
+// Every failure of an upgrade names the file, port or address it concerns.
+int upgradeFailed (Streams& s, const juce::String& where, const juce::String& reason)
 {
-    s.err << message << std::endl;
-    return 1;
+    return fail (s, "cannot upgrade", where, reason);
 }
 
 // Fetches the server's newest firmware for pid into target, drawing the download's progress;
@@ -182,7 +182,7 @@ int downloadNewestFirmware (int pid, const juce::File& target, Streams& s, qavlo
     juce::ValueTree list ("firmwares");
     const auto result = qavlo::Product::fetchAvailableFirmwares (pid, list);
     if (result.failed())
-        return fail (s, result.getErrorMessage());
+        return upgradeFailed (s, qavlo::firmwareListUrl (pid).toString (false), result.getErrorMessage());
 
     const auto newest = qavlo::newestFirmware (list);
     const auto url = qavlo::firmwareImageUrl (newest);
@@ -203,7 +203,7 @@ int downloadNewestFirmware (int pid, const juce::File& target, Streams& s, qavlo
     if (downloaded)
         progress.setPartialProgress2 (0, 1, 1);
     progress.finish();
-    return downloaded ? 0 : fail (s, "Could not download firmware file");
+    return downloaded ? 0 : upgradeFailed (s, url.toString (false), "Could not download firmware file");
 }
 
 int upgrade (const Options& o, Streams& s)
@@ -223,16 +223,18 @@ int upgrade (const Options& o, Streams& s)
     int pid = qavlo::Product::unknown;
     if (const int failure = readPid (o, s, pid))
         return failure;
+    if (const int failure = requireMidiSystem (s))
+        return failure;
 
     const auto port = o.has ("--port") ? o.get ("--port") : findUnitPort();
     if (port.isEmpty())
-        return fail (s, "No Qavlo unit found: connect one, or name its port with --port");
+        return upgradeFailed (s, {}, "No Qavlo unit found; connect one, or name its port with --port");
     if (! midiports::backend().getOutputNames().contains (port))
-        return fail (s, "No MIDI output is named \"" + port + "\"");
+        return upgradeFailed (s, port, "No MIDI output has this name");
     if (! o.has ("--pid"))
         pid = (int) qavlo::Product::pidFromDeviceName (port);
     if (pid == qavlo::Product::unknown)
-        return fail (s, "The product cannot be told from the port name \"" + port + "\": give it with --pid");
+        return upgradeFailed (s, port, "The product cannot be told from the port name; give it with --pid");
 
     // The server's image is taken as offered for the product; a local file must be named for it.
     juce::TemporaryFile downloaded (".bin");
@@ -249,7 +251,7 @@ int upgrade (const Options& o, Streams& s)
         record.source = file.getFullPathName();
         if (! qavlo::FirmwareUpgradeBase::isValidFmwName (file.getFileNameWithoutExtension().toLowerCase().trim(),
                                                           (unsigned int) pid))
-            return fail (s, "Not the matching firmware!");
+            return upgradeFailed (s, file.getFullPathName(), "Not the matching firmware!");
     }
 
     TerminalProgress progress (pid, s.err);
@@ -257,7 +259,7 @@ int upgrade (const Options& o, Streams& s)
     handler.openProgram (file);
     // Refuse a bad image before the unit is touched.
     if (handler.getSize() < qavlo::upload::minImageSize || handler.getSize() > qavlo::upload::maxImageSize)
-        return fail (s, "Firmware may not exist!");
+        return upgradeFailed (s, file.getFullPathName(), "Firmware may not exist!");
 
     auto upgradePort = port;
     if (isUpgradeModePort (port))
@@ -265,25 +267,25 @@ int upgrade (const Options& o, Streams& s)
         // Units in upgrade mode all look alike: with several, the one meant cannot be told,
         // and another product's firmware would ruin the wrong one.
         if (upgradeModePorts().size() > 1)
-            return fail (s, "Connect ONLY the device you want to update.");
+            return upgradeFailed (s, port, "Connect ONLY the device you want to update.");
     }
     else
     {
         // The unit that comes back in upgrade mode must be the only one there.
         if (! upgradeModePorts().isEmpty())
-            return fail (s, "Another unit is in firmware upgrade mode already: upgrade or restart that one first");
+            return upgradeFailed (s, port, "Another unit is in firmware upgrade mode already; upgrade or restart that one first");
         if (! qavlo::enterUpgradeMode (port, pid))
-            return fail (s, "The unit did not enter firmware upgrade mode");
+            return upgradeFailed (s, port, "The unit did not enter firmware upgrade mode");
         const auto found = upgradeModePorts();
         if (found.size() != 1)
-            return fail (s, "Connect ONLY the device you want to update.");
+            return upgradeFailed (s, port, "Connect ONLY the device you want to update.");
         upgradePort = found[0];
     }
 
     handler.start (upgradePort);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
     if (! handler.isOpen())
-        return fail (s, "Could not open the selected MIDI input device: " + upgradePort);
+        return upgradeFailed (s, upgradePort, "Could not open the selected MIDI input device");
 
     // The simulated unit's "flashed" line follows our own outcome line, however quick it is.
     auto* simulatedUnit = dynamic_cast<sim::UpgradableUnit*> (sim::installedUnit());
@@ -327,7 +329,7 @@ int upgrade (const Options& o, Streams& s)
     else if (result.wasOk())
         s.out << "Your firmware has been upgraded!" << std::endl;
     else
-        s.err << result.getErrorMessage() << std::endl;
+        upgradeFailed (s, upgradePort, result.getErrorMessage());
 
     // A simulated unit reports what it flashed once it has restarted.
     if (simulatedUnit != nullptr)

@@ -4,11 +4,24 @@
 
 #include <utility>
 
+#if JUCE_LINUX || JUCE_BSD
+ #include <unistd.h>
+#endif
+
 JUCE_IMPLEMENT_SINGLETON (Vantry)
 
 Settings::Settings() { properties.setStorageParameters (makeOptions()); }
 
 juce::PropertiesFile::Options Settings::makeOptions()
+{
+   #if JUCE_LINUX || JUCE_BSD
+    return makeOptions (geteuid() == 0);
+   #else
+    return makeOptions (false);
+   #endif
+}
+
+juce::PropertiesFile::Options Settings::makeOptions ([[maybe_unused]] bool runsAsRoot)
 {
     juce::PropertiesFile::Options o;
     o.applicationName = "TSL";
@@ -21,7 +34,22 @@ juce::PropertiesFile::Options Settings::makeOptions()
     // An absolute folder name wins over JUCE's base folder.
     const auto root = utf8text::environmentVariable ("VELMO_SETTINGS_ROOT");
     if (root.isNotEmpty() && juce::File::isAbsolutePath (root))
+    {
         o.folderName = juce::File (root).getChildFile (o.folderName).getFullPathName();
+        return o;
+    }
+
+   #if JUCE_LINUX || JUCE_BSD
+    // JUCE would put a normal user's file in a visible folder of the home directory; Linux
+    // programs keep settings under $XDG_CONFIG_HOME, which must be absolute to count.
+    if (! runsAsRoot)
+    {
+        auto config = utf8text::environmentVariable ("XDG_CONFIG_HOME");
+        if (! juce::File::isAbsolutePath (config))
+            config = juce::File ("~/.config").getFullPathName();
+        o.folderName = juce::File (config).getChildFile (o.folderName).getFullPathName();
+    }
+   #endif
     return o;
 }
 

@@ -8,12 +8,15 @@
 
 namespace midiports { class Output; }
 
-// Where the settings file lives: JUCE's property-file rules, unless VELMO_SETTINGS_ROOT names
-// another folder (tests use it so they never touch the real settings).
+// Where the settings file lives: QavloAudio/TSL/TSL.conf under $XDG_CONFIG_HOME (~/.config) for
+// a normal user, under /var for root (the file common to all users), and under
+// VELMO_SETTINGS_ROOT when that names a folder (tests use it so they never touch the real settings).
 struct Settings
 {
     Settings();
     static juce::PropertiesFile::Options makeOptions();
+    // The same, with the decision whether the program runs as root given.
+    static juce::PropertiesFile::Options makeOptions (bool runsAsRoot);
     juce::ApplicationProperties properties;
 };
 

@@ -126,19 +126,34 @@ juce::Image render (const CtMap& map, int modelIndex, const juce::String& subtit
     return image;
 }
 
-juce::Result writePng (const juce::Image& image, const juce::File& file)
+bool isPictureFileName (const juce::File& file)
 {
-    const auto failure = juce::Result::fail ("Could not write " + file.getFullPathName());
+    return file.hasFileExtension (".png") || file.hasFileExtension (".jpg");
+}
+
+juce::Result writePicture (const juce::Image& image, const juce::File& file)
+{
+    if (! isPictureFileName (file))
+        return juce::Result::fail ("only .png and .jpg pictures are written");
+
+    juce::PNGImageFormat png;
+    juce::JPEGImageFormat jpeg;
+    jpeg.setQuality (0.95f); // sheets are printed: keep the small type sharp
+    juce::ImageFileFormat& format = file.hasFileExtension (".png") ? static_cast<juce::ImageFileFormat&> (png) : jpeg;
+
+    const auto failure = [] (const juce::Result& status)
+    { return juce::Result::fail (status.failed() ? status.getErrorMessage() : juce::String ("Could not write the file")); };
     juce::TemporaryFile temporary (file);
     {
         juce::FileOutputStream out (temporary.getFile());
-        juce::PNGImageFormat png;
-        if (! out.openedOk() || ! png.writeImageToStream (image, out))
-            return failure;
+        if (! out.openedOk())
+            return failure (out.getStatus());
+        if (! format.writeImageToStream (image, out))
+            return failure (juce::Result::ok());
         out.flush();
         if (out.getStatus().failed())
-            return failure;
+            return failure (out.getStatus());
     }
-    return temporary.overwriteTargetFileWithTemporary() ? juce::Result::ok() : failure;
+    return temporary.overwriteTargetFileWithTemporary() ? juce::Result::ok() : failure (juce::Result::ok());
 }
 } // namespace PresetSheet

@@ -13,6 +13,10 @@ namespace PresetSheet
 // under the heading (the model, where the map came from).
 juce::Image render (const CtMap& map, int modelIndex, const juce::String& subtitle);
 
-// Writes the image as a PNG file; the file is replaced whole or not at all.
-juce::Result writePng (const juce::Image& image, const juce::File& file);
+// Whether a picture can be written under that name: it ends in .png or .jpg, any letter case.
+bool isPictureFileName (const juce::File& file);
+
+// Writes the image as a PNG or JPEG file, as the name's extension says; the file is replaced
+// whole or not at all. A failure's message is the reason alone (the caller names the file).
+juce::Result writePicture (const juce::Image& image, const juce::File& file);
 } // namespace PresetSheet

@@ -154,7 +154,8 @@ TEST_F (Sheets, ShowListsTheMappedControlsWithTheNamesTheEditorShows)
     const auto both = velmo ({ "show", "--mode", "Logic", "--file", editedMap().getFullPathName() });
     EXPECT_EQ (both.code, 2);
     EXPECT_EQ (both.err, "velmo: give --file or --mode, not both\n");
-    EXPECT_EQ (velmo ({ "show", "--file", path ("missing.velmo").getFullPathName() }).err, "Could not load mapping data\n");
+    EXPECT_EQ (velmo ({ "show", "--file", path ("missing.velmo").getFullPathName() }).err,
+               "velmo: cannot load map: " + path ("missing.velmo").getFullPathName() + ": Could not load mapping data\n");
 }
 
 TEST_F (Sheets, SheetDrawsEachLabelInItsBoxAndOnlyThere)
@@ -202,6 +203,31 @@ TEST_F (Sheets, SheetRefusesWhatItCannotUseAndLeavesNoFileBehind)
     ASSERT_TRUE (path ("plain").replaceWithText ("not a folder"));
     const auto unwritable = velmo ({ "sheet", "--out", underAFile.getFullPathName() });
     EXPECT_EQ (unwritable.code, 1);
-    EXPECT_EQ (unwritable.err, "Could not write " + underAFile.getFullPathName() + "\n");
+    EXPECT_EQ (unwritable.err, "velmo: cannot write sheet: " + underAFile.getFullPathName() + ": Not a directory\n");
     EXPECT_EQ (folder.getFile().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+
+    // Only pictures: whatever the extension, nothing else is written.
+    for (auto name : { "sheet.txt", "sheet.png.txt", "sheet", "sheet.jpeg" })
+    {
+        const auto other = velmo ({ "sheet", "--mode", "Logic", "--out", path (name).getFullPathName() });
+        EXPECT_EQ (other.code, 2) << name;
+        EXPECT_EQ (other.err, "velmo: --out takes a .png or .jpg file, not \"" + path (name).getFullPathName() + "\"\n");
+    }
+    EXPECT_EQ (folder.getFile().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+}
+
+TEST_F (Sheets, SheetWritesPngOrJpegAsTheNameSays)
+{
+    const auto magicOf = [] (const juce::File& f)
+    {
+        juce::MemoryBlock bytes;
+        f.loadFileAsData (bytes);
+        return juce::String::toHexString (bytes.getData(), juce::jmin ((int) bytes.getSize(), 4)).toUpperCase();
+    };
+    ASSERT_EQ (velmo ({ "sheet", "--mode", "Logic", "--model", "tessel 5", "--out", path ("a.PNG").getFullPathName() }).code, 0);
+    ASSERT_EQ (velmo ({ "sheet", "--mode", "logic", "--out", path ("a.Jpg").getFullPathName() }).code, 0);
+    EXPECT_EQ (magicOf (path ("a.PNG")), "89 50 4E 47");
+    EXPECT_TRUE (magicOf (path ("a.Jpg")).startsWith ("FF D8 FF"));
+    const auto jpeg = juce::ImageFileFormat::loadFrom (path ("a.Jpg"));
+    EXPECT_EQ (jpeg.getBounds(), juce::ImageFileFormat::loadFrom (path ("a.PNG")).getBounds());
 }

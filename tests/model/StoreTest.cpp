@@ -1,3 +1,4 @@
+#include "../ScopedEnvironmentVariable.h"
 #include "Arrays.h"
 #include "StoreSnapshot.h"
 #include "VantryImpl.h"
@@ -81,4 +82,40 @@ TEST (StoreSettings, OptionsAndRedirectedFolder)
     EXPECT_EQ (o.osxLibrarySubFolder, "Application Support");
     const juce::File root (juce::SystemStats::getEnvironmentVariable ("VELMO_SETTINGS_ROOT", {}));
     EXPECT_EQ (o.getDefaultFile(), root.getChildFile ("QavloAudio/TSL/TSL.conf"));
+}
+
+// A normal user's settings live under $XDG_CONFIG_HOME (~/.config when it is unset or not an
+// absolute path); root keeps the file common to all users; VELMO_SETTINGS_ROOT wins over both.
+TEST (StoreSettings, FolderFollowsTheUserAndXdgConfigHome)
+{
+    const ScopedEnvironmentVariable noRoot ("VELMO_SETTINGS_ROOT", nullptr);
+    const ScopedEnvironmentVariable home ("HOME", "/home/someone");
+    const char* const subPath = "QavloAudio/TSL/TSL.conf";
+    struct Case { const char* xdgConfigHome; bool runsAsRoot; juce::String folder; };
+    const Case cases[] {
+        { nullptr, false, "/home/someone/.config" },
+        { "", false, "/home/someone/.config" },
+        { "relative/config", false, "/home/someone/.config" },
+        { "/srv/config", false, "/srv/config" },
+        { nullptr, true, "/var" },
+        { "/srv/config", true, "/var" },
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.xdgConfigHome != nullptr ? c.xdgConfigHome : "(unset)") + (c.runsAsRoot ? " root" : ""));
+        const ScopedEnvironmentVariable xdg ("XDG_CONFIG_HOME", c.xdgConfigHome);
+        const auto o = Settings::makeOptions (c.runsAsRoot);
+        EXPECT_EQ (o.getDefaultFile().getFullPathName(), c.folder + "/" + subPath);
+        // The file JUCE falls back to when the common one cannot be written is the same one.
+        auto user = o;
+        user.commonToAllUsers = false;
+        if (! c.runsAsRoot)
+            EXPECT_EQ (user.getDefaultFile(), o.getDefaultFile());
+    }
+
+    const ScopedEnvironmentVariable root ("VELMO_SETTINGS_ROOT", "/tmp/velmo-settings");
+    const ScopedEnvironmentVariable xdg ("XDG_CONFIG_HOME", "/srv/config");
+    for (bool runsAsRoot : { false, true })
+        EXPECT_EQ (Settings::makeOptions (runsAsRoot).getDefaultFile().getFullPathName(),
+                   juce::String ("/tmp/velmo-settings/") + subPath);
 }

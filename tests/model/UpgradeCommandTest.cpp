@@ -27,6 +27,7 @@ TEST (VelmoUpgrade, UpgradesASimulatedUnitFromNormalMode)
 
 TEST (VelmoUpgrade, RefusesBadArgumentsAndFiles)
 {
+    VirtualOutputs noPorts;
     FirmwareFile torqa (1000, "Tessel_3S_Torqa_III_v1.bin");
     FirmwareFile small (511, "tessel4_v2.bin");
     // A FIFO passes JUCE's "is a file" test, and opening it blocks until a writer comes.
@@ -34,16 +35,24 @@ TEST (VelmoUpgrade, RefusesBadArgumentsAndFiles)
     const auto folder = small.folder.getChildFile ("tessel4_v3.bin");
     ASSERT_TRUE (fifo.getParentDirectory().createDirectory() && folder.createDirectory());
     ASSERT_EQ (mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
-    struct Case { juce::StringArray args; int code; const char* err; };
+    const auto missing = small.folder.getChildFile ("none.bin").getFullPathName();
+    const auto cannot = [] (const juce::String& where, const char* reason)
+    { return "velmo: cannot upgrade: " + where + ": " + reason + "\n"; };
+    struct Case { juce::StringArray args; int code; juce::String err; };
     const Case cases[] {
-        { { "upgrade", torqa.file.getFullPathName(), "--simulate", "Tessel 3S" }, 1, "Not the matching firmware!\n" },
-        { { "upgrade", small.file.getFullPathName(), "--simulate", "Tessel 4" }, 1, "Firmware may not exist!\n" },
-        { { "upgrade", small.folder.getChildFile ("none.bin").getFullPathName(), "--simulate", "Tessel 4" }, 1,
-          "Firmware may not exist!\n" },
-        { { "upgrade", fifo.getFullPathName(), "--simulate", "Tessel 4" }, 1, "Firmware may not exist!\n" },
-        { { "upgrade", folder.getFullPathName(), "--simulate", "Tessel 4" }, 1, "Firmware may not exist!\n" },
+        { { "upgrade", torqa.file.getFullPathName(), "--simulate", "Tessel 3S" }, 1,
+          cannot (torqa.file.getFullPathName(), "Not the matching firmware!") },
+        { { "upgrade", small.file.getFullPathName(), "--simulate", "Tessel 4" }, 1,
+          cannot (small.file.getFullPathName(), "Firmware may not exist!") },
+        { { "upgrade", missing, "--simulate", "Tessel 4" }, 1, cannot (missing, "Firmware may not exist!") },
+        { { "upgrade", fifo.getFullPathName(), "--simulate", "Tessel 4" }, 1,
+          cannot (fifo.getFullPathName(), "Firmware may not exist!") },
+        { { "upgrade", folder.getFullPathName(), "--simulate", "Tessel 4" }, 1,
+          cannot (folder.getFullPathName(), "Firmware may not exist!") },
         { { "upgrade", torqa.file.getFullPathName(), "--simulate", "Tessel 4", "--port", "Elsewhere" }, 1,
-          "No MIDI output is named \"Elsewhere\"\n" },
+          cannot ("Elsewhere", "No MIDI output has this name") },
+        { { "upgrade", torqa.file.getFullPathName() }, 1,
+          "velmo: cannot upgrade: No Qavlo unit found; connect one, or name its port with --port\n" },
         { { "upgrade", "--simulate", "Tessel 4" }, 2, "velmo: upgrade takes one firmware file; try velmo --help\n" },
         { { "upgrade", torqa.file.getFullPathName(), "--pid", "x1" }, 2,
           "velmo: --pid takes a product id from 0 to 16383, not \"x1\"\n" },
@@ -67,7 +76,8 @@ TEST (VelmoUpgrade, UsesAUnitAlreadyInUpgradeMode)
     // Its port name no longer tells the product.
     auto run = velmo ({ "upgrade", f.file.getFullPathName() });
     EXPECT_EQ (run.code, 1);
-    EXPECT_EQ (run.err, "The product cannot be told from the port name \"Qavlo firmware upgrade MIDI 1\": give it with --pid\n");
+    EXPECT_EQ (run.err, "velmo: cannot upgrade: Qavlo firmware upgrade MIDI 1: The product cannot be told from the port name; "
+                        "give it with --pid\n");
     EXPECT_TRUE (unit.getUpgradeModeMessages().empty());
 
     run = velmo ({ "upgrade", f.file.getFullPathName(), "--pid", "130" });
@@ -95,7 +105,8 @@ TEST (VelmoUpgrade, RefusesWhenSeveralUnitsAreInUpgradeMode)
     {
         const auto run = velmo (args);
         EXPECT_EQ (run.code, 1);
-        EXPECT_EQ (run.err, "Connect ONLY the device you want to update.\n");
+        EXPECT_EQ (run.err, "velmo: cannot upgrade: " + sim::UpgradableUnit::upgradePortName()
+                                + ": Connect ONLY the device you want to update.\n");
     }
     EXPECT_TRUE (tessel.getUpgradeModeMessages().empty());
     EXPECT_TRUE (rendo.getUpgradeModeMessages().empty());
@@ -111,9 +122,11 @@ TEST (VelmoUpgrade, ReportsTheUnitsAnswerToReset)
     unit.setUpgradeFaults (faults);
     FirmwareFile f (600);
 
-    const auto run = velmo ({ "upgrade", f.file.getFullPathName(), "--port", unit.getPortName(), "--pid", "102" });
+    const auto port = unit.getPortName(); // the unit restarts under its normal name
+    const auto run = velmo ({ "upgrade", f.file.getFullPathName(), "--port", port, "--pid", "102" });
     EXPECT_EQ (run.code, 1);
     EXPECT_EQ (run.out, "");
-    EXPECT_TRUE (run.err.endsWith ("\nYour firmware has been upgraded! Power off your unit and wait for 5 seconds, then "
-                                   "turn back on for changes to take effect\n"));
+    EXPECT_TRUE (run.err.endsWith ("\nvelmo: cannot upgrade: " + port + ": Your firmware has been upgraded! Power off your unit and "
+                                   "wait for 5 seconds, then turn back on for changes to take effect\n"))
+        << run.err;
 }

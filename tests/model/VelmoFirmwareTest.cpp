@@ -1,6 +1,7 @@
 #include "../FirmwareServerFixture.h"
 #include "../UpgradeTestSupport.h"
 #include "VelmoRun.h"
+#include "qavlo_FirmwareList.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,12 @@ TEST (VelmoFirmwareList, PrintsTheOfferedFirmwareInListOrder)
 
     struct Case { juce::StringArray args; int code; juce::String err; };
     const Case cases[] {
-        { { "firmware-list", "--pid", "103" }, 1, "No firmware matches in the server, please try again manually!\n" },
-        { { "firmware-list", "--pid", "2000" }, 1, "Cannot fetch firmware details for Unknown product\n" },
+        { { "firmware-list", "--pid", "103" }, 1,
+          "velmo: cannot list firmware: " + qavlo::firmwareListUrl (103).toString (false)
+              + ": No firmware matches in the server, please try again manually!\n" },
+        { { "firmware-list", "--pid", "2000" }, 1,
+          "velmo: cannot list firmware: " + qavlo::firmwareListUrl (2000).toString (false)
+              + ": Cannot fetch firmware details for Unknown product\n" },
         { { "firmware-list" }, 2, "velmo: firmware-list needs --pid N; try velmo --help\n" },
     };
     for (auto& c : cases)
@@ -36,7 +41,8 @@ TEST (VelmoFirmwareList, PrintsTheOfferedFirmwareInListOrder)
     server.stop();
     run = velmo ({ "firmware-list", "--pid", "149" });
     EXPECT_EQ (run.code, 1);
-    EXPECT_EQ (run.err, "The firmware server is currently unavailable.\n");
+    EXPECT_EQ (run.err, "velmo: cannot list firmware: " + qavlo::firmwareListUrl (149).toString (false)
+                            + ": The firmware server is currently unavailable.\n");
 }
 
 TEST (VelmoUpgradeOnline, FlashesTheNewestVersion)
@@ -68,7 +74,8 @@ TEST (VelmoUpgradeOnline, FlashesNothingWhenTheImageIsNotTheOneListed)
 
     auto run = velmo ({ "upgrade", "--online", "--simulate", "Tessel 4" });
     EXPECT_EQ (run.code, 1);
-    EXPECT_TRUE (run.err.endsWith ("\nCould not download firmware file\n")) << run.err;
+    EXPECT_TRUE (run.err.endsWith ("\nvelmo: cannot upgrade: " + server.address() + "t4.bin: Could not download firmware file\n"))
+        << run.err;
     EXPECT_FALSE (run.err.contains ("Installing"));
     EXPECT_EQ (run.out, ""); // the simulated unit was never flashed
 
@@ -79,7 +86,8 @@ TEST (VelmoUpgradeOnline, FlashesNothingWhenTheImageIsNotTheOneListed)
         server.addList ("firmware.xml", { { "102", "Tessel 4", "1.10", path } });
         run = velmo ({ "upgrade", "--online", "--simulate", "Tessel 4" });
         EXPECT_EQ (run.code, 1) << path;
-        EXPECT_TRUE (run.err.endsWith ("\nCould not download firmware file\n")) << run.err;
+        EXPECT_TRUE (run.err.endsWith (": Could not download firmware file\n")) << run.err;
+        EXPECT_TRUE (run.err.contains ("\nvelmo: cannot upgrade: ")) << run.err;
         EXPECT_EQ (run.out, "") << path;
     }
 
@@ -90,7 +98,9 @@ TEST (VelmoUpgradeOnline, FlashesNothingWhenTheImageIsNotTheOneListed)
         { { "upgrade", "fw.bin", "--online", "--simulate", "Tessel 4" }, 2,
           "velmo: upgrade takes a firmware file or --online, not both; try velmo --help\n" },
         { { "upgrade", "--online=yes", "--simulate", "Tessel 4" }, 2, "velmo: --online takes no value; try velmo --help\n" },
-        { { "upgrade", "--simulate", "Tessel 4", "--", "--online" }, 1, "Firmware may not exist!\n" },
+        { { "upgrade", "--simulate", "Tessel 4", "--", "--online" }, 1,
+          "velmo: cannot upgrade: " + juce::File::getCurrentWorkingDirectory().getChildFile ("--online").getFullPathName()
+              + ": Firmware may not exist!\n" },
     };
     for (auto& c : cases)
     {
