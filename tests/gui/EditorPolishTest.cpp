@@ -104,13 +104,16 @@ TEST_F (Polish, MainWindowAndAboutBoxAreFixedSizeForTheWindowManagerAndAgainstFo
 
     // Hints that JUCE overwrites when it places the window come back.
     pump (400);
+    EXPECT_TRUE (pumpUntil ([&] { const auto h = FixedSizeWindow::readSizeHints (window); return h.minimum == editorSize && h.maximum == editorSize; }));
     auto hints = FixedSizeWindow::readSizeHints (window);
     EXPECT_EQ (hints.minimum, editorSize);
     EXPECT_EQ (hints.maximum, editorSize);
 
     // A size set from outside, as a window manager that ignores the hints would set it.
+    // The size is put back after a short re-check, which a slow machine or a sanitizer build
+    // stretches: wait for it.
     window.getPeer()->setBounds (window.getScreenBounds().withSize (1200, 800), false);
-    pump (100);
+    EXPECT_TRUE (pumpUntil ([&] { return sizeOf (window) == editorSize && sizeOf (content) == editorSize; }));
     EXPECT_EQ (sizeOf (window), editorSize);
     EXPECT_EQ (sizeOf (content), editorSize);
     EXPECT_EQ (content.getCommandButton ("Send Data")->getBounds(), sendButtonBefore);
