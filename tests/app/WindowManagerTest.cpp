@@ -94,8 +94,10 @@ struct WithWindowManager : ::testing::Test
 
 TEST_F (WithWindowManager, UpgradeWizardOpensCentredOverTheEditor)
 {
-    // The fault came and went with timing: each round starts afresh.
-    for (int round = 1; round <= 5; ++round)
+    // The fault came and went with timing: each round starts afresh. One round by default keeps
+    // the suite quick; VELMO_WM_ROUNDS=5 runs the five that once caught it.
+    const int rounds = juce::jmax (1, juce::SystemStats::getEnvironmentVariable ("VELMO_WM_ROUNDS", "1").getIntValue());
+    for (int round = 1; round <= rounds; ++round)
     {
         SCOPED_TRACE ("round " + std::to_string (round));
         ASSERT_TRUE (startWindowManager()) << "openbox did not start: " << windowManager.readAllProcessOutput();

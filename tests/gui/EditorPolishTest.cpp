@@ -104,13 +104,16 @@ TEST_F (Polish, MainWindowAndAboutBoxAreFixedSizeForTheWindowManagerAndAgainstFo
 
     // Hints that JUCE overwrites when it places the window come back.
     pump (400);
+    EXPECT_TRUE (pumpUntil ([&] { const auto h = FixedSizeWindow::readSizeHints (window); return h.minimum == editorSize && h.maximum == editorSize; }));
     auto hints = FixedSizeWindow::readSizeHints (window);
     EXPECT_EQ (hints.minimum, editorSize);
     EXPECT_EQ (hints.maximum, editorSize);
 
     // A size set from outside, as a window manager that ignores the hints would set it.
+    // The size is put back after a short re-check, which a slow machine or a sanitizer build
+    // stretches: wait for it.
     window.getPeer()->setBounds (window.getScreenBounds().withSize (1200, 800), false);
-    pump (100);
+    EXPECT_TRUE (pumpUntil ([&] { return sizeOf (window) == editorSize && sizeOf (content) == editorSize; }));
     EXPECT_EQ (sizeOf (window), editorSize);
     EXPECT_EQ (sizeOf (content), editorSize);
     EXPECT_EQ (content.getCommandButton ("Send Data")->getBounds(), sendButtonBefore);
@@ -188,6 +191,32 @@ int differingPixels (const juce::Image& a, const juce::Image& b)
     return count;
 }
 
+// Looks at the screen, with the message loop running between looks, until the condition holds
+// for what it shows or about 20 s have passed; returns the last look. Painting lags far behind
+// under a sanitizer or on a busy machine, so no fixed pause is long enough.
+juce::Image screenAreaWhen (juce::Rectangle<int> area, const std::function<bool (const juce::Image&)>& condition)
+{
+    auto image = screenArea (area);
+    for (int look = 0; look < 40 && ! condition (image); ++look)
+    {
+        pump (500);
+        image = screenArea (area);
+    }
+    return image;
+}
+
+// What the area shows once painting there has settled: the same on two looks in a row.
+juce::Image settledScreenArea (juce::Rectangle<int> area)
+{
+    auto last = screenArea (area);
+    return screenAreaWhen (area, [&] (const juce::Image& now)
+    {
+        const bool same = differingPixels (now, last) == 0;
+        last = now;
+        return same;
+    });
+}
+
 bool run (const juce::StringArray& command)
 {
     juce::ChildProcess process;
@@ -213,7 +242,7 @@ TEST_F (Polish, AClosedListLeavesNothingPaintedOverTheEditor)
     auto& msgBox = content.getAttributeSelectors().msgBox;
     const int before = msgBox.getSelectedItemIndex();
     const auto editorArea = content.getScreenBounds();
-    const auto editorBefore = screenArea (editorArea);
+    const auto editorBefore = settledScreenArea (editorArea);
 
     const auto boxCentre = msgBox.getScreenBounds().getCentre();
     ASSERT_TRUE (run ({ "xdotool", "mousemove", juce::String (boxCentre.x), juce::String (boxCentre.y), "click", "1" }));
@@ -233,7 +262,11 @@ TEST_F (Polish, AClosedListLeavesNothingPaintedOverTheEditor)
                           .withTrimmedTop (juce::jmax (0, msgBox.getScreenBounds().getBottom() + 2 - listArea.getY()))
                           - editorArea.getPosition();
     ASSERT_FALSE (area.isEmpty());
-    ASSERT_GT (differingPixels (editorBefore.getClippedImage (area), screenArea (editorArea).getClippedImage (area)), 100);
+    const auto withList = screenAreaWhen (editorArea, [&] (const juce::Image& now)
+    {
+        return differingPixels (editorBefore.getClippedImage (area), now.getClippedImage (area)) > 100;
+    });
+    ASSERT_GT (differingPixels (editorBefore.getClippedImage (area), withList.getClippedImage (area)), 100);
 
     // A choice with the mouse, the way a user makes it: the item a fifth down the list.
     const auto item = juce::Point<int> (listArea.getCentreX(), listArea.getY() + listArea.getHeight() / 5);
@@ -241,6 +274,10 @@ TEST_F (Polish, AClosedListLeavesNothingPaintedOverTheEditor)
     EXPECT_TRUE (pumpUntil ([&] { return msgBox.getSelectedItemIndex() != before; }));
     run ({ "xdotool", "mousemove", "0", "0" }); // the pointer away, so it cannot repaint anything
     pump (800);
-    const auto editorAfter = screenArea (editorArea);
+    // Left-over paint stays for good, so waiting for the area to come clean still catches it.
+    const auto editorAfter = screenAreaWhen (editorArea, [&] (const juce::Image& now)
+    {
+        return differingPixels (editorBefore.getClippedImage (area), now.getClippedImage (area)) == 0;
+    });
     EXPECT_EQ (differingPixels (editorBefore.getClippedImage (area), editorAfter.getClippedImage (area)), 0);
 }

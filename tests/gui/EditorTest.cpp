@@ -413,7 +413,7 @@ TEST_F (Editor, F1OpensOneMoreAboutBoxEachTimeAndEscapeClosesOne)
     auto* focused = open.getLast();
     focused->toFront (true);
     pressKey (*focused->getContentComponent(), juce::KeyPress (juce::KeyPress::escapeKey));
-    pump (100);
+    EXPECT_TRUE (pumpUntil ([] { return aboutDialogs().size() == 1; }));
     EXPECT_EQ (aboutDialogs().size(), 1);
 }
 
@@ -431,8 +431,7 @@ TEST_F (Editor, RealDialogsShowTheSendVerdictAndLoadAChosenFile)
     EXPECT_EQ (alert->getName(), "Send Mapping");
     EXPECT_EQ (alert->getDescription(), "Send Mapping. No device selected");
     alert->triggerButtonClick (juce::translate ("OK"));
-    pump (100);
-    EXPECT_EQ (findTopLevel<juce::AlertWindow>(), nullptr);
+    EXPECT_TRUE (pumpUntil ([] { return findTopLevel<juce::AlertWindow>() == nullptr; }));
 
     if (juce::FileChooser::isPlatformDialogAvailable())
         GTEST_SKIP() << "a desktop file dialog is installed; it runs outside this process";
