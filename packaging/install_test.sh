@@ -22,7 +22,8 @@ for tool in cpack lintian desktop-file-validate appstreamcli man xvfb-run xdotoo
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
 done
 [ -f /usr/share/bash-completion/bash_completion ] || fail "bash-completion is missing (scripts/setup.sh installs it)"
-if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed"; then
+status() { dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true; }
+if [[ "$(status)" == *"ok installed" ]]; then
     skip "$package is already installed here; the test leaves an installation of yours alone"
 fi
 
@@ -54,7 +55,7 @@ dpkg-query -L "$package" >"$work/files"
 
 echo "== velmo from the PATH"
 [ "$(command -v velmo)" = /usr/bin/velmo ] || fail "velmo is not /usr/bin/velmo"
-velmo --version | grep -qx "velmo (Tessel Velmo) V1.18" || fail "velmo --version"
+[ "$(velmo --version)" = "velmo (Tessel Velmo) V1.18" ] || fail "velmo --version"
 # The commands as the help prints them: the manual and completion must know each.
 mapfile -t commands < <(velmo --help | sed -n 's/^  velmo \([a-z-]*\).*/\1/p' | sort -u)
 [ "${#commands[@]}" -ge 5 ] || fail "no commands read from velmo --help"
@@ -75,13 +76,15 @@ HOME="$work/home" VELMO_SETTINGS_ROOT="$work/home" EXEC_LINE="$exec_line" TITLE=
         read -ra command <<<"$EXEC_LINE"
         "${command[@]}" >"$HOME/editor.log" 2>&1 &
         editor=$!
-        window=""
+        # Waits (up to a minute) for the window, then for its icon, which follows it.
+        window="" icon=""
         for _ in $(seq 600); do
-            window="$(xdotool search --onlyvisible --name "^$TITLE\$" 2>/dev/null | head -1)" && [ -n "$window" ] && break
+            [ -n "$window" ] || window="$(xdotool search --onlyvisible --name "^$TITLE\$" 2>/dev/null | head -1)"
+            [ -n "$window" ] && icon="$(xprop -id "$window" _NET_WM_ICON 2>/dev/null | head -c 200)"
+            case "$icon" in *"Icon (128 x 128)"*) break ;; esac
             kill -0 "$editor" 2>/dev/null || break
             sleep 0.1
         done
-        icon="$(xprop -id "$window" _NET_WM_ICON 2>/dev/null | head -c 200)"
         kill "$editor" 2>/dev/null; wait "$editor" 2>/dev/null
         [ -n "$window" ] || { cat "$HOME/editor.log"; echo "no window titled $TITLE"; exit 1; }
         case "$icon" in *"Icon (128 x 128)"*) ;; *) echo "the window carries no 128 x 128 icon: $icon"; exit 1 ;; esac
@@ -93,7 +96,8 @@ grep -q "velmo - the Tessel Velmo command-line tool" "$work/man.txt" || fail "ma
 for c in "${commands[@]}"; do
     grep -q "velmo $c" "$work/man.txt" || fail "man velmo does not describe $c"
 done
-MANPAGER=cat man tessel-velmo 2>/dev/null | grep -q "simulate" || fail "man tessel-velmo"
+MANPAGER=cat man tessel-velmo 2>/dev/null >"$work/man-editor.txt" || fail "man tessel-velmo"
+grep -q "simulate" "$work/man-editor.txt" || fail "man tessel-velmo does not describe --simulate"
 
 echo "== bash completion"
 complete_words() {
@@ -109,15 +113,18 @@ offered="$(complete_words "velmo ")"
 for c in "${commands[@]}"; do
     grep -qx "$c" <<<"$offered" || fail "completion does not offer $c (offered: $offered)"
 done
-complete_words "velmo send --mode " | grep -qx "Cubase" || fail "completion does not offer the modes"
-complete_words "velmo sheet --model Tessel" | grep -qx 'Tessel\\ 5' || fail "completion does not offer the models"
+# (Captured first: grep -q stopping early would fail the pipe.)
+offered="$(complete_words "velmo send --mode ")"
+grep -qx "Cubase" <<<"$offered" || fail "completion does not offer the modes (offered: $offered)"
+offered="$(complete_words "velmo sheet --model Tessel")"
+grep -qx 'Tessel\\ 5' <<<"$offered" || fail "completion does not offer the models (offered: $offered)"
 
 echo "== purging leaves nothing behind"
 DEBIAN_FRONTEND=noninteractive "${SUDO[@]}" apt-get purge -y -qq "$package" >"$work/apt.log" 2>&1 \
     || { cat "$work/apt.log"; fail "apt-get purge"; }
 installed=0
-if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -qv "not-installed"; then
-    fail "dpkg still knows $package: $(dpkg-query -W -f='${Status}' "$package")"
+if [ -n "$(status)" ] && [[ "$(status)" != *"not-installed" ]]; then
+    fail "dpkg still knows $package: $(status)"
 fi
 while read -r path; do
     [ -e "$path" ] || continue
