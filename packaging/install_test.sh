@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a finished build, installs it with apt, checks what a user
-# meets (velmo on the PATH, the menu entry starting the editor, the manual page, completion),
-# then purges it and checks that nothing is left. Exit code 77: skipped (said why).
+# Builds the Debian package from a finished build and checks it (lintian, the desktop entry,
+# the metainfo), then installs it with apt and checks what a user meets (velmo on the PATH, the
+# menu entry starting the editor, the manual page, completion), then purges it and checks that
+# nothing is left. Exit code 77: the install was skipped (it says why).
 #     packaging/install_test.sh BUILD_DIR
 set -euo pipefail
 build="$(cd "${1:?usage: install_test.sh BUILD_DIR}" && pwd)"
@@ -12,23 +13,14 @@ title="Tessel Velmo V1.18"
 skip() { echo "SKIPPED: $*"; exit 77; }
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
-SUDO=()
-if [ "$(id -u)" -ne 0 ]; then
-    sudo -n true 2>/dev/null || skip "installing a package needs root or sudo without a password"
-    SUDO=(sudo -n)
-fi
-command -v apt-get >/dev/null || skip "apt-get is not available"
 for tool in cpack lintian desktop-file-validate appstreamcli man xvfb-run xdotool xprop; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
 done
 [ -f /usr/share/bash-completion/bash_completion ] || fail "bash-completion is missing (scripts/setup.sh installs it)"
-status() { dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true; }
-if [[ "$(status)" == *"ok installed" ]]; then
-    skip "$package is already installed here; the test leaves an installation of yours alone"
-fi
 
 work="$(mktemp -d)"
 installed=0
+SUDO=()
 cleanup() {
     # Whatever failed, the package does not stay on the machine.
     if [ "$installed" = 1 ]; then
@@ -47,9 +39,29 @@ dpkg-deb -f "$deb" Depends Recommends
 echo "== lintian"
 lintian --fail-on error "$deb" || fail "lintian reports errors"
 
+echo "== the desktop entry and metainfo validate"
+dpkg-deb -x "$deb" "$work/content"
+desktop="/usr/share/applications/$app_id.desktop"
+desktop-file-validate "$work/content$desktop" || fail "desktop-file-validate"
+appstreamcli validate --no-net "$work/content/usr/share/metainfo/$app_id.metainfo.xml" || fail "appstreamcli validate"
+icon="$(sed -n 's/^Icon=//p' "$work/content$desktop")"
+[ -f "$work/content/usr/share/icons/hicolor/48x48/apps/$icon.png" ] || fail "no 48x48 icon named $icon"
+
+# The rest installs the package on this machine.
+if [ "$(id -u)" -ne 0 ]; then
+    sudo -n true 2>/dev/null \
+        || skip "installing a package needs root or sudo without a password (the package itself was built and checked)"
+    SUDO=(sudo -n)
+fi
+command -v apt-get >/dev/null || skip "apt-get is not available (the package itself was built and checked)"
+status() { dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true; }
+if [[ "$(status)" == *"ok installed" ]]; then
+    skip "$package is already installed here; the test leaves an installation of yours alone"
+fi
+
 echo "== installing with apt"
 installed=1
-DEBIAN_FRONTEND=noninteractive "${SUDO[@]}" apt-get install -y -qq "$deb" >"$work/apt.log" 2>&1 \
+DEBIAN_FRONTEND=noninteractive "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "$deb" >"$work/apt.log" 2>&1 \
     || { cat "$work/apt.log"; fail "apt-get install"; }
 dpkg-query -L "$package" >"$work/files"
 
@@ -59,13 +71,6 @@ echo "== velmo from the PATH"
 # The commands as the help prints them: the manual and completion must know each.
 mapfile -t commands < <(velmo --help | sed -n 's/^  velmo \([a-z-]*\).*/\1/p' | sort -u)
 [ "${#commands[@]}" -ge 5 ] || fail "no commands read from velmo --help"
-
-echo "== the desktop entry and metainfo validate"
-desktop="/usr/share/applications/$app_id.desktop"
-desktop-file-validate "$desktop" || fail "desktop-file-validate"
-appstreamcli validate --no-net "/usr/share/metainfo/$app_id.metainfo.xml" || fail "appstreamcli validate"
-icon="$(sed -n 's/^Icon=//p' "$desktop")"
-[ -f "/usr/share/icons/hicolor/48x48/apps/$icon.png" ] || fail "no 48x48 icon named $icon"
 
 echo "== the desktop entry's Exec starts the editor"
 exec_line="$(sed -n 's/^Exec=//p' "$desktop" | sed 's/ *%[fFuUdDnNickvm]//g')"
