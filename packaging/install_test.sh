@@ -47,6 +47,41 @@ appstreamcli validate --no-net "$work/content/usr/share/metainfo/$app_id.metainf
 icon="$(sed -n 's/^Icon=//p' "$work/content$desktop")"
 [ -f "$work/content/usr/share/icons/hicolor/48x48/apps/$icon.png" ] || fail "no 48x48 icon named $icon"
 
+echo "== the manual page and completion know every command velmo --help lists"
+content="$work/content"
+mapfile -t commands < <("$content/usr/bin/velmo" --help | sed -n 's/^  velmo \([a-z-]*\).*/\1/p' | sort -u)
+[ "${#commands[@]}" -ge 5 ] || fail "no commands read from velmo --help"
+MANWIDTH=100 MANPAGER=cat man -l "$content/usr/share/man/man1/velmo.1.gz" 2>/dev/null >"$work/man-packaged.txt" \
+    || fail "velmo.1 does not format"
+grep -q "velmo - the Tessel Velmo command-line tool" "$work/man-packaged.txt" || fail "velmo.1 has no NAME"
+for c in "${commands[@]}"; do
+    grep -q "velmo $c" "$work/man-packaged.txt" || fail "velmo.1 does not describe $c"
+done
+MANPAGER=cat man -l "$content/usr/share/man/man1/tessel-velmo.1.gz" 2>/dev/null >"$work/man-editor.txt" \
+    || fail "tessel-velmo.1 does not format"
+grep -q "simulate" "$work/man-editor.txt" || fail "tessel-velmo.1 does not describe --simulate"
+
+# The words bash offers for a command line: complete_words LOAD LINE, where LOAD makes _velmo.
+complete_words() {
+    bash -c 'source /usr/share/bash-completion/bash_completion
+             COMP_LINE="$2"; COMP_POINT=${#COMP_LINE}
+             read -ra COMP_WORDS <<<"$COMP_LINE"; [[ $COMP_LINE == *" " ]] && COMP_WORDS+=("")
+             COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+             $1 velmo
+             _velmo velmo "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}"
+             printf "%s\n" "${COMPREPLY[@]}"' _ "$1" "$2"
+}
+packaged_completion="source $content/usr/share/bash-completion/completions/velmo"
+offered="$(complete_words "$packaged_completion" "velmo ")"
+for c in "${commands[@]}"; do
+    grep -qx "$c" <<<"$offered" || fail "completion does not offer $c (offered: $offered)"
+done
+# (Captured first: grep -q stopping early would fail the pipe.)
+offered="$(complete_words "$packaged_completion" "velmo send --mode ")"
+grep -qx "Cubase" <<<"$offered" || fail "completion does not offer the modes (offered: $offered)"
+offered="$(complete_words "$packaged_completion" "velmo sheet --model Tessel")"
+grep -qx 'Tessel\\ 5' <<<"$offered" || fail "completion does not offer the models (offered: $offered)"
+
 # The rest installs the package on this machine.
 if [ "$(id -u)" -ne 0 ]; then
     sudo -n true 2>/dev/null \
@@ -68,9 +103,6 @@ dpkg-query -L "$package" >"$work/files"
 echo "== velmo from the PATH"
 [ "$(command -v velmo)" = /usr/bin/velmo ] || fail "velmo is not /usr/bin/velmo"
 [ "$(velmo --version)" = "velmo (Tessel Velmo) V1.18" ] || fail "velmo --version"
-# The commands as the help prints them: the manual and completion must know each.
-mapfile -t commands < <(velmo --help | sed -n 's/^  velmo \([a-z-]*\).*/\1/p' | sort -u)
-[ "${#commands[@]}" -ge 5 ] || fail "no commands read from velmo --help"
 
 echo "== the desktop entry's Exec starts the editor"
 exec_line="$(sed -n 's/^Exec=//p' "$desktop" | sed 's/ *%[fFuUdDnNickvm]//g')"
@@ -95,34 +127,16 @@ HOME="$work/home" VELMO_SETTINGS_ROOT="$work/home" EXEC_LINE="$exec_line" TITLE=
         case "$icon" in *"Icon (128 x 128)"*) ;; *) echo "the window carries no 128 x 128 icon: $icon"; exit 1 ;; esac
     ' || fail "the editor did not start from the desktop entry"
 
-echo "== man velmo"
+echo "== man velmo and completion, installed"
+# The pages and completion were checked in the package above; here the system must find them.
 MANWIDTH=100 MANPAGER=cat man velmo 2>/dev/null >"$work/man.txt" || fail "man velmo"
-grep -q "velmo - the Tessel Velmo command-line tool" "$work/man.txt" || fail "man velmo shows no NAME"
+cmp -s "$work/man.txt" "$work/man-packaged.txt" || fail "man velmo does not show the packaged page"
+MANPAGER=cat man tessel-velmo 2>/dev/null >"$work/man-editor-installed.txt" || fail "man tessel-velmo"
+cmp -s "$work/man-editor-installed.txt" "$work/man-editor.txt" || fail "man tessel-velmo does not show the packaged page"
+offered="$(complete_words _completion_loader "velmo ")"
 for c in "${commands[@]}"; do
-    grep -q "velmo $c" "$work/man.txt" || fail "man velmo does not describe $c"
+    grep -qx "$c" <<<"$offered" || fail "the installed completion does not offer $c (offered: $offered)"
 done
-MANPAGER=cat man tessel-velmo 2>/dev/null >"$work/man-editor.txt" || fail "man tessel-velmo"
-grep -q "simulate" "$work/man-editor.txt" || fail "man tessel-velmo does not describe --simulate"
-
-echo "== bash completion"
-complete_words() {
-    bash -c 'source /usr/share/bash-completion/bash_completion
-             COMP_LINE="$1"; COMP_POINT=${#COMP_LINE}
-             read -ra COMP_WORDS <<<"$COMP_LINE"; [[ $COMP_LINE == *" " ]] && COMP_WORDS+=("")
-             COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
-             _completion_loader velmo
-             _velmo velmo "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}"
-             printf "%s\n" "${COMPREPLY[@]}"' _ "$1"
-}
-offered="$(complete_words "velmo ")"
-for c in "${commands[@]}"; do
-    grep -qx "$c" <<<"$offered" || fail "completion does not offer $c (offered: $offered)"
-done
-# (Captured first: grep -q stopping early would fail the pipe.)
-offered="$(complete_words "velmo send --mode ")"
-grep -qx "Cubase" <<<"$offered" || fail "completion does not offer the modes (offered: $offered)"
-offered="$(complete_words "velmo sheet --model Tessel")"
-grep -qx 'Tessel\\ 5' <<<"$offered" || fail "completion does not offer the models (offered: $offered)"
 
 echo "== purging leaves nothing behind"
 DEBIAN_FRONTEND=noninteractive "${SUDO[@]}" apt-get purge -y -qq "$package" >"$work/apt.log" 2>&1 \
