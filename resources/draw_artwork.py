@@ -236,8 +236,45 @@ def product_logo():
     return c
 
 
+def app_icon(size):
+    """The program's icon: three keys and a dial on the maker's red, drawn for one size so
+    that the small ones stay sharp (shapes snap to whole pixels there)."""
+    c = Canvas(size, size)
+    u = size / 16.0  # the design is laid out on a 16 x 16 grid
+    snap = (lambda v: round(v)) if size < 48 else (lambda v: v)
+    c.round_rect(0, 0, size, size, 3 * u, rgb(0xc8102e))
+    # A keyboard: three white keys with two black ones between them.
+    top, bottom = snap(6 * u), snap(14.5 * u)
+    left, right = snap(1.5 * u), snap(14.5 * u)
+    pitch = (right - left) / 3
+    c.rect(left, top, right - left, bottom - top, rgb(0x2b2b2e))
+    seam = max(1.0, round(0.5 * u)) if size < 48 else 0.5 * u
+    for i in range(3):
+        x0 = snap(left + i * pitch + seam / 2)
+        x1 = snap(left + (i + 1) * pitch - seam / 2)
+        c.rect(x0, top + seam, x1 - x0, bottom - top - 2 * seam, rgb(0xf7f7f4))
+    for i in (1, 2):
+        bw = max(2.0, snap(2.2 * u))
+        x = snap(left + i * pitch - bw / 2)
+        c.rect(x, top + seam, bw, snap((bottom - top) * 0.58), rgb(0x101012))
+    # A dial above the keys.
+    c.circle(11.5 * u, 3.4 * u, 2.2 * u, rgb(0x2b2b2e))
+    c.circle(11.5 * u, 3.4 * u, 1.5 * u, rgb(0x8c8c96))
+    c.rect(snap(2 * u), snap(2.6 * u), snap(6 * u) - snap(2 * u), max(1.0, snap(1.6 * u)), rgb(0xffffff))
+    return c
+
+
+# The icon theme's usual sizes; the window carries the 128 one, compiled in.
+ICON_SIZES = [16, 22, 24, 32, 48, 64, 128, 256]
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
+    icons = os.path.join(out, "icons")
+    os.makedirs(icons, exist_ok=True)
+    for size in ICON_SIZES:
+        app_icon(size).save(os.path.join(icons, "tessel-velmo-%d.png" % size))
+    app_icon(128).save(os.path.join(out, "AppIcon.png"))
     for name, label, keys, first in MODELS:
         keyboard(label, keys, first).save(os.path.join(out, name + ".png"))
     dial = jog_dial()

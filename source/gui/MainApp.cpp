@@ -25,7 +25,9 @@ void MainApp::initialise (const juce::String&)
     initialised = true;
 
     initializeApplication();
+    windowIcons = std::make_unique<WindowIcons> (WindowIcons::programIcon());
     mainWindow = std::make_unique<MainWindow> (getApplicationName() + " " + getApplicationVersion());
+    windowIcons->applyToAll();
 }
 
 void MainApp::initializeApplication()
@@ -58,6 +60,7 @@ void MainApp::shutdown()
         return; // a second launch: nothing was started
 
     mainWindow = nullptr;
+    windowIcons = nullptr;
     if (Vantry::getInstanceWithoutCreating() != nullptr)
         Vantry::deleteInstance();
     sim::removeSimulation(); // stops a simulated keyboard's bus, if one was installed

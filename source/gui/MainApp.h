@@ -3,6 +3,7 @@
 #include "CtMap.h"
 #include "FixedSizeWindow.h"
 #include "SingleInstanceLink.h"
+#include "WindowIcons.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -51,6 +52,7 @@ public:
 private:
     void initializeApplication();
 
+    std::unique_ptr<WindowIcons> windowIcons; // outlives the windows it looks after
     std::unique_ptr<MainWindow> mainWindow;
     std::unique_ptr<CtMap> startupMap;
     SingleInstanceLink instanceLink;

@@ -1,0 +1,253 @@
+#include "CliDocs.h"
+#include "Buttons.h"
+#include "CliCommands.h"
+#include "qavlo_Product.h"
+
+namespace clidocs
+{
+namespace
+{
+// The keyboard models the program has pictures of: what --model and --simulate are offered.
+constexpr qavlo::Product::PID models[] = { qavlo::Product::tessel3, qavlo::Product::tessel4, qavlo::Product::tessel5,
+                                           qavlo::Product::tessel6, qavlo::Product::tessel8 };
+
+juce::StringArray modelNames()
+{
+    juce::StringArray names;
+    for (auto pid : models)
+        names.add (qavlo::Product::getName (pid));
+    return names;
+}
+
+juce::StringArray modeSlugs()
+{
+    juce::StringArray slugs;
+    for (int m = 0; m < CtMode::numSelectable; ++m)
+        slugs.add (CtMode::slugForType (m));
+    return slugs;
+}
+
+// Text as man(7) takes it: backslashes and dashes escaped, no line starting with a control character.
+juce::String roff (const juce::String& text)
+{
+    auto escaped = text.replace ("\\", "\\e").replace ("-", "\\-");
+    if (escaped.startsWithChar ('.') || escaped.startsWithChar ('\''))
+        escaped = "\\&" + escaped;
+    return escaped;
+}
+
+juce::String quotedList (const juce::StringArray& items)
+{
+    juce::StringArray quoted;
+    for (auto& item : items)
+        quoted.add ("\"" + item + "\"");
+    return quoted.joinIntoString (", ");
+}
+
+juce::String header (const juce::String& name, const juce::String& summary)
+{
+    return ".TH " + name.toUpperCase() + " 1 \"\" \"Tessel Velmo 1.18\" \"User Commands\"\n"
+           ".SH NAME\n" + roff (name) + " \\- " + roff (summary) + "\n";
+}
+
+// The help text's lines that are not its command table, as paragraphs; indented lines keep
+// their line breaks.
+juce::String helpProse()
+{
+    juce::StringArray lines;
+    lines.addLines (cli::helpText());
+    juce::String out;
+    bool inParagraph = false;
+    for (int i = 1; i < lines.size(); ++i) // the first line is the NAME
+    {
+        const auto& line = lines[i];
+        const bool isTableRow = line.startsWith ("  velmo ");
+        if (line.trim() == "Usage:" || isTableRow)
+            continue;
+        if (line.trim().isEmpty())
+        {
+            inParagraph = false;
+            continue;
+        }
+        if (! inParagraph)
+            out << ".PP\n";
+        else if (line.startsWithChar (' '))
+            out << ".br\n";
+        inParagraph = true;
+        out << roff (line.trim()) << "\n";
+    }
+    return out;
+}
+
+// The value names and options a usage line shows: "--mode SLUG" gives {"--mode", "SLUG"};
+// a switch such as "--online" has an empty value name.
+juce::StringPairArray optionsOf (const juce::String& usage)
+{
+    juce::StringPairArray options;
+    juce::StringArray tokens;
+    tokens.addTokens (usage.removeCharacters ("[]|()"), " ", "");
+    tokens.removeEmptyStrings();
+    for (int i = 0; i < tokens.size(); ++i)
+        if (tokens[i].startsWith ("--"))
+        {
+            const auto value = tokens[i + 1];
+            const auto stem = value.upToFirstOccurrenceOf (".", false, false);
+            const bool takesValue = stem.isNotEmpty() && ! value.startsWith ("--") && stem == stem.toUpperCase();
+            options.set (tokens[i], takesValue ? value : juce::String());
+        }
+    options.set ("--simulate", "MODEL");
+    return options;
+}
+
+// A plain argument that names a file of one kind, such as FIRMWARE.bin: its extension.
+juce::String plainFileExtension (const juce::String& usage)
+{
+    juce::StringArray tokens;
+    tokens.addTokens (usage.removeCharacters ("[]|()"), " ", "");
+    for (int i = 2; i < tokens.size(); ++i)
+    {
+        const auto stem = tokens[i].upToFirstOccurrenceOf (".", false, false);
+        const auto extension = tokens[i].fromFirstOccurrenceOf (".", false, false);
+        if (! tokens[i - 1].startsWith ("--") && stem.isNotEmpty() && stem.containsOnly ("ABCDEFGHIJKLMNOPQRSTUVWXYZ")
+            && extension.isNotEmpty() && extension.containsOnly ("abcdefghijklmnopqrstuvwxyz"))
+            return extension;
+    }
+    return {};
+}
+
+juce::String bashWords (const juce::StringArray& words)
+{
+    juce::StringArray quoted;
+    for (auto& w : words)
+        quoted.add ("'" + w.replace ("'", "'\\''") + "'");
+    return "(" + quoted.joinIntoString (" ") + ")";
+}
+} // namespace
+
+juce::String velmoManPage()
+{
+    juce::String page = header ("velmo", "the Tessel Velmo command-line tool");
+    page << ".SH SYNOPSIS\n.B velmo\n.I command\n[\\fIoptions\\fR]\n"
+         << ".SH DESCRIPTION\n"
+         << "\\fBvelmo\\fR does from a terminal what the Tessel Velmo editor does: it lists and sends "
+            "mappings to Tessel USB\\-MIDI controller keyboards, upgrades their firmware and prints "
+            "preset sheets.\n"
+         << helpProse()
+         << ".SH COMMANDS\n";
+    for (auto& c : cli::commands())
+        page << ".TP\n.B " << roff (c.usage) << "\n" << roff (c.summary) << "\n";
+    page << ".SH MODES\n" << roff (quotedList (modeSlugs())) << "\n"
+         << ".SH MODELS\n" << roff (quotedList (modelNames())) << "\n"
+         << ".SH EXIT STATUS\n0 on success, 1 on failure, 2 for unusable arguments.\n"
+         << ".SH ENVIRONMENT\n"
+         << ".TP\n.B QAVLO_FIRMWARE_URL\nThe firmware server's root, for online upgrades and \\fBfirmware\\-list\\fR.\n"
+         << ".TP\n.B VELMO_SETTINGS_ROOT\nAn absolute folder that holds the settings file instead of the usual place.\n"
+         << ".SH SEE ALSO\n.BR tessel\\-velmo (1)\n";
+    return page;
+}
+
+juce::String editorManPage()
+{
+    juce::String page = header ("tessel-velmo", "editor for Tessel USB-MIDI controller keyboards");
+    page << ".SH SYNOPSIS\n.B tessel\\-velmo\n[\\fB\\-\\-simulate\\fR \\fIMODEL\\fR]\n"
+         << ".SH DESCRIPTION\n"
+         << "The Tessel Velmo editor: pick a workstation control layout, click a control on the picture "
+            "of the keyboard, set what it sends, save and load presets, send the set\\-up to the "
+            "keyboard, and upgrade the keyboard's firmware.\n"
+         << ".PP\nA second start hands its command line to the editor already running.\n"
+         << ".SH OPTIONS\n"
+         << ".TP\n.BI \\-\\-simulate \" MODEL\"\n"
+         << "A simulated keyboard of that model on a virtual MIDI bus stands in for the system's MIDI "
+            "ports, so the editor can be tried without hardware. Models: "
+         << roff (quotedList (modelNames())) << ".\n"
+         << ".SH ENVIRONMENT\n"
+         << ".TP\n.B QAVLO_FIRMWARE_URL\nThe firmware server's root, for online upgrades.\n"
+         << ".TP\n.B VELMO_SETTINGS_ROOT\nAn absolute folder that holds the settings file instead of the usual place.\n"
+         << ".SH SEE ALSO\n.BR velmo (1)\n";
+    return page;
+}
+
+juce::String bashCompletion()
+{
+    juce::StringArray names { "--help", "--version" };
+    juce::String perCommand;
+    for (auto& c : cli::commands())
+    {
+        names.add (c.name);
+        const auto options = optionsOf (c.usage);
+        perCommand << "        " << c.name << ") options=" << bashWords (options.getAllKeys())
+                   << "; plain=" << plainFileExtension (c.usage).quoted ('\'') << " ;;\n";
+    }
+
+    // The value an option takes decides what is offered for it, by its name in the usage.
+    juce::StringPairArray valueKinds;
+    for (auto& c : cli::commands())
+    {
+        const auto options = optionsOf (c.usage);
+        for (auto& option : options.getAllKeys())
+            valueKinds.set (option, options[option]);
+    }
+    juce::String valueCases;
+    for (auto& option : valueKinds.getAllKeys())
+    {
+        const auto value = valueKinds[option];
+        juce::String action;
+        if (option == "--mode")
+            action = "_velmo_offer \"${_velmo_modes[@]}\"";
+        else if (option == "--model" || option == "--simulate")
+            action = "_velmo_offer \"${_velmo_models[@]}\"";
+        else if (option == "--port") // the output ports there are now; none without a MIDI system
+            action = "local ports; mapfile -t ports < <(velmo ports 2>/dev/null | sed -n 's/^out: //p'); "
+                     "_velmo_offer \"${ports[@]}\"";
+        else if (value == "PATH" || value == "FILE")
+            action = "_filedir";
+        else if (value.containsChar ('.'))
+            action = "_filedir '" + value.fromFirstOccurrenceOf (".", false, false) + "'";
+        else if (value.isEmpty())
+            continue;
+        else
+            action = ":"; // a number or a name the shell cannot know: nothing to offer
+        valueCases << "        " << option << ") " << action << "; return ;;\n";
+    }
+
+    juce::String script;
+    script << "# bash completion for velmo (made from the program's own command table)\n"
+           << "_velmo_commands=" << bashWords (names) << "\n"
+           << "_velmo_modes=" << bashWords (modeSlugs()) << "\n"
+           << "_velmo_models=" << bashWords (modelNames()) << "\n\n"
+           << "# Offers the words that begin with what is typed, each quoted as the shell needs it.\n"
+           << "_velmo_offer()\n{\n"
+           << "    local word\n"
+           << "    for word in \"$@\"; do\n"
+           << "        [[ $word == \"$cur\"* ]] && COMPREPLY+=(\"$(printf '%q' \"$word\")\")\n"
+           << "    done\n}\n\n"
+           << "_velmo()\n{\n"
+           << "    local cur prev words cword\n"
+           << "    _init_completion || return\n"
+           << "    # Model and mode names hold blanks: match on what was typed without its quoting\n"
+           << "    # (taken apart by hand: what is typed is never evaluated).\n"
+           << "    cur=${cur#[\\\"\\']}\n"
+           << "    cur=${cur%[\\\"\\']}\n"
+           << "    cur=${cur//\\\\/}\n"
+           << "    COMPREPLY=()\n"
+           << "    if ((cword == 1)); then\n"
+           << "        _velmo_offer \"${_velmo_commands[@]}\"\n"
+           << "        return\n"
+           << "    fi\n"
+           << "    case $prev in\n"
+           << valueCases
+           << "    esac\n"
+           << "    local options=() plain=''\n"
+           << "    case ${words[1]} in\n"
+           << perCommand
+           << "    esac\n"
+           << "    if [[ $cur == -* ]]; then\n"
+           << "        _velmo_offer \"${options[@]}\"\n"
+           << "    elif [[ -n $plain ]]; then\n"
+           << "        _filedir \"$plain\"\n"
+           << "    fi\n"
+           << "} &&\n"
+           << "    complete -F _velmo velmo\n";
+    return script;
+}
+} // namespace clidocs
