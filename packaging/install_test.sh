@@ -76,6 +76,15 @@ offered="$(complete_words "$packaged_completion" "velmo ")"
 for c in "${commands[@]}"; do
     grep -qx "$c" <<<"$offered" || fail "completion does not offer $c (offered: $offered)"
 done
+# Each command's options as its line in the help shows them (--help and --version are the
+# tool's own, offered in the command's place).
+for c in "${commands[@]}"; do
+    offered="$(complete_words "$packaged_completion" "velmo $c -")"
+    for option in $("$content/usr/bin/velmo" --help | grep "^  velmo $c " | grep -o -- "--[a-z][a-z-]*" \
+                    | grep -vx -e --help -e --version | sort -u); do
+        grep -qx -- "$option" <<<"$offered" || fail "completion does not offer $option after $c (offered: $offered)"
+    done
+done
 # (Captured first: grep -q stopping early would fail the pipe.)
 offered="$(complete_words "$packaged_completion" "velmo send --mode ")"
 grep -qx "Cubase" <<<"$offered" || fail "completion does not offer the modes (offered: $offered)"

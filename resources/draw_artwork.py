@@ -268,13 +268,17 @@ def app_icon(size):
 ICON_SIZES = [16, 22, 24, 32, 48, 64, 128, 256]
 
 
-def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
+def save_app_icons(out):
+    """The icon theme's files in icons/, and the one compiled in for the windows."""
     icons = os.path.join(out, "icons")
     os.makedirs(icons, exist_ok=True)
     for size in ICON_SIZES:
         app_icon(size).save(os.path.join(icons, "tessel-velmo-%d.png" % size))
     app_icon(128).save(os.path.join(out, "AppIcon.png"))
+
+
+def main():
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
     for name, label, keys, first in MODELS:
         keyboard(label, keys, first).save(os.path.join(out, name + ".png"))
     dial = jog_dial()
@@ -282,6 +286,7 @@ def main():
     dial.crop(39, 77).save(os.path.join(out, "monNor.png"))
     maker_logo().save(os.path.join(out, "QavloLogo.png"))
     product_logo().save(os.path.join(out, "prod.png"))
+    save_app_icons(out)
 
 
 if __name__ == "__main__":
