@@ -326,8 +326,9 @@ bool FirmwareUpgradeComponent::getFirmwareFromServer (bool& useLocalFile)
     options.expectedSha256 = chooser.getSelectedSha256();
     options.cancelled = ScopedEscapeCancel::test();
     auto outcome = FetchOutcome::complete;
+    const auto url = chooser.getDownloadUrl();
     protectUI (true);
-    const bool downloaded = downloadFirmwareWith (chooser.getDownloadUrl(), firmwareFile, options, &outcome);
+    const bool downloaded = downloadFirmwareWith (url, firmwareFile, options, &outcome);
     protectUI (false);
     updateProgress (2);
 

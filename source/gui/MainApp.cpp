@@ -1,6 +1,7 @@
 #include "MainApp.h"
 #include "ContentComponent.h"
 #include "MidiPorts.h"
+#include "TerminalSignals.h"
 #include "QuitDuringUpgrade.h"
 #include "Simulation.h"
 #include "Utf8Text.h"
@@ -23,6 +24,7 @@ void MainApp::initialise (const juce::String&)
     }
     instanceLink.listen ([this] (const juce::String& commandLine) { anotherInstanceStarted (commandLine); });
     initialised = true;
+    routeTerminalSignalsToQuitRequests();
 
     initializeApplication();
     windowIcons = std::make_unique<WindowIcons> (WindowIcons::programIcon());
