@@ -82,6 +82,7 @@ struct QuitDuringUpgrade : ::testing::Test
     juce::TemporaryFile scratch;
     juce::File folder = scratch.getFile();
     juce::File editorOutput = folder.getChildFile ("editor.txt");
+    juce::File editorPid = folder.getChildFile ("editor.pid");
     std::optional<ScopedEnvironmentVariable> tmpDir, settings;
     juce::ChildProcess windowManager, editor;
 
@@ -123,7 +124,8 @@ struct QuitDuringUpgrade : ::testing::Test
     // while it runs.
     juce::String startEditor()
     {
-        const auto command = juce::String ("exec ") + juce::String (VELMO_APP_PATH).quoted ('\'') + " --simulate 'Tessel 4' > "
+        const auto command = "echo $$ > " + editorPid.getFullPathName().quoted ('\'') + "; exec "
+                           + juce::String (VELMO_APP_PATH).quoted ('\'') + " --simulate 'Tessel 4' > "
                            + editorOutput.getFullPathName().quoted ('\'') + " 2>&1";
         if (! editor.start ({ "sh", "-c", command }, 0) || ! waitFor ([] { return windowsTitled (editorTitle).size() == 1; }))
             return {};
@@ -210,6 +212,8 @@ TEST_F (QuitDuringUpgrade, ClosingTheEditorMidFlashWaitsForTheFlash)
     ASSERT_TRUE (askWindowManagerToClose (editorWindow));
     // The refusal shows, in a box of its own that nobody has to answer.
     EXPECT_TRUE (waitFor ([] { return windowsTitled ("Tessel Velmo").size() == 1; }, 30000));
+    // Ctrl+C in the terminal the editor was started from is a request to quit like the others.
+    run ({ "kill", "-INT", editorPid.loadFileAsString().trim() });
 
     ASSERT_TRUE (waitFor ([&] { return output().contains ("sim: flashed"); }, 120000)) << output();
     EXPECT_TRUE (output().contains (image.flashedLine())) << output();
