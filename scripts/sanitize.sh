@@ -31,7 +31,13 @@ stage "memory stage: tests"
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
-    cd "$build" && ctest --output-on-failure -j"$jobs"
+    # The model cases one per process; the GUI and application suites one process each. A GUI
+    # case run alone leaves LeakSanitizer reports inside the X libraries that JUCE loads and
+    # unloads again, whose stacks are gone by then and cannot be told apart from ours.
+    cd "$build"
+    ctest --output-on-failure -j"$jobs" -E '^(gui|app)\.'
+    "$root/tests/with-own-display.sh" tests/gui_tests
+    "$root/tests/with-own-display.sh" tests/app_tests
 
     for target in "$build"/fuzz/fuzz_*; do
         [ -x "$target" ] || continue
