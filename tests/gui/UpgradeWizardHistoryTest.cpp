@@ -77,6 +77,7 @@ TEST_F (UpgradeWizardHistory, AHistoryThatCannotBeWrittenIsSaidAndTheUpgradeGoes
     w.press ('A');
     w.clickStep (0);
 
+    ASSERT_TRUE (unit.waitUntilSettled (10000));   // it reports the flash as it restarts
     EXPECT_EQ (unit.getFlashCount(), 1);
     EXPECT_TRUE (units.reportText().contains (flashedLineFor (image.bytes)));
     EXPECT_TRUE (dialogs->summary().contains ("async|Upgrade History|The upgrade history could not be written to "
