@@ -45,4 +45,43 @@ inline bool waitUntilShown (const juce::String& window)
 {
     return waitFor ([&] { return run ({ "xdotool", "getwindowgeometry", window }).contains ("979x473"); });
 }
+// Presses Escape in the window until its process has gone: without a window manager a key
+// sent while the window is still taking the focus can be lost.
+inline bool quitWithEscape (juce::ChildProcess& process, const juce::String& window)
+{
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        run ({ "xdotool", "windowfocus", "--sync", window });
+        run ({ "xdotool", "key", "--window", window, "Escape" });
+        if (process.waitForProcessToFinish (7000))
+            return true;
+    }
+    return false;
+}
+
+// "Firmware Upgrade" at the bottom left of the fixed 979 x 473 editor, then OK in the hub
+// warning; each tried again until the wizard shows, as a click into a window that has only just
+// appeared under the pointer can be lost. The wizard's window, or empty.
+inline juce::String openWizardFrom (const juce::String& editorWindow)
+{
+    waitFor ([&]
+    {
+        if (windowsTitled ("Firmware Upgrade").size() == 1)
+            return true;
+        if (const auto warning = windowsTitled ("Firmware Upgrader about to start"); warning.size() == 1)
+        {
+            run ({ "xdotool", "windowactivate", "--sync", warning[0] });
+            run ({ "xdotool", "key", "--window", warning[0], "Return" });
+        }
+        else
+        {
+            run ({ "xdotool", "mousemove", "0", "0" });
+            run ({ "xdotool", "mousemove", "--window", editorWindow, "112", "441", "click", "1" });
+        }
+        juce::Thread::sleep (1000);
+        return false;
+    }, 30000);
+    const auto wizards = windowsTitled ("Firmware Upgrade");
+    return wizards.size() == 1 ? wizards[0] : juce::String();
+}
 } // namespace apptest

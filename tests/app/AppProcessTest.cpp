@@ -8,20 +8,6 @@ using namespace apptest;
 
 namespace
 {
-// Presses Escape in the window until its process has gone: without a window manager a key
-// sent while the window is still taking the focus can be lost.
-bool quitWithEscape (juce::ChildProcess& process, const juce::String& window)
-{
-    for (int attempt = 0; attempt < 3; ++attempt)
-    {
-        run ({ "xdotool", "windowfocus", "--sync", window });
-        run ({ "xdotool", "key", "--window", window, "Escape" });
-        if (process.waitForProcessToFinish (7000))
-            return true;
-    }
-    return false;
-}
-
 struct AppProcessTest : ::testing::Test
 {
     juce::TemporaryFile scratch;

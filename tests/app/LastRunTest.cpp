@@ -18,18 +18,6 @@ const juce::String noteTitle = "Tessel Velmo"; // the information box
 const juce::Point<int> sustainPedal { 719, 299 }, forwardButton { 122, 112 };
 const juce::Point<int> modeSelector { 145, 399 }, channelSelector { 470, 399 }, modelSelector { 878, 27 };
 
-bool quitWithEscape (juce::ChildProcess& process, const juce::String& window)
-{
-    for (int attempt = 0; attempt < 3; ++attempt)
-    {
-        run ({ "xdotool", "windowfocus", "--sync", window });
-        run ({ "xdotool", "key", "--window", window, "Escape" });
-        if (process.waitForProcessToFinish (7000))
-            return true;
-    }
-    return false;
-}
-
 void clickAt (const juce::String& window, juce::Point<int> p)
 {
     run ({ "xdotool", "mousemove", "--window", window, juce::String (p.x), juce::String (p.y), "click", "1" });

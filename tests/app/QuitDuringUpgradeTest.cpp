@@ -134,32 +134,6 @@ struct QuitDuringUpgrade : ::testing::Test
     }
 
     juce::String output() const { return editorOutput.loadFileAsString(); }
-
-    // "Firmware Upgrade" at the bottom left of the editor, then OK in the hub warning; each
-    // tried again until the wizard shows, as a click into a window that has only just
-    // appeared under the pointer can be lost.
-    juce::String openWizard (const juce::String& editorWindow)
-    {
-        waitFor ([&]
-        {
-            if (windowsTitled ("Firmware Upgrade").size() == 1)
-                return true;
-            if (const auto warning = windowsTitled ("Firmware Upgrader about to start"); warning.size() == 1)
-            {
-                run ({ "xdotool", "windowactivate", "--sync", warning[0] });
-                run ({ "xdotool", "key", "--window", warning[0], "Return" });
-            }
-            else
-            {
-                run ({ "xdotool", "mousemove", "0", "0" });
-                run ({ "xdotool", "mousemove", "--window", editorWindow, "112", "441", "click", "1" });
-            }
-            juce::Thread::sleep (1000);
-            return false;
-        }, 30000);
-        const auto wizards = windowsTitled ("Firmware Upgrade");
-        return wizards.size() == 1 ? wizards[0] : juce::String();
-    }
 };
 } // namespace
 
@@ -174,7 +148,7 @@ TEST_F (QuitDuringUpgrade, ClosingTheEditorMidFlashWaitsForTheFlash)
 
     const auto editorWindow = startEditor();
     ASSERT_TRUE (editorWindow.isNotEmpty()) << "no editor window";
-    const auto wizard = openWizard (editorWindow);
+    const auto wizard = openWizardFrom (editorWindow);
     ASSERT_TRUE (wizard.isNotEmpty()) << "no wizard";
 
     // Key A (automatic mode), then Connect: the wizard runs every step on its own, the image

@@ -105,28 +105,8 @@ TEST_F (WithWindowManager, UpgradeWizardOpensCentredOverTheEditor)
         ASSERT_TRUE (editorWindow.isNotEmpty()) << "no editor window";
         const auto editorArea = settledArea (editorWindow);
 
-        // "Firmware Upgrade", bottom left of the fixed 979 x 473 editor, then OK in the hub
-        // warning; each tried again until it shows, as a click into a window that has only just
-        // appeared under the pointer can be lost.
-        ASSERT_TRUE (waitFor ([&]
-        {
-            if (windowsTitled ("Firmware Upgrade").size() == 1)
-                return true;
-            if (const auto warning = windowsTitled ("Firmware Upgrader about to start"); warning.size() == 1)
-            {
-                run ({ "xdotool", "windowactivate", "--sync", warning[0] });
-                run ({ "xdotool", "key", "--window", warning[0], "Return" });
-            }
-            else
-            {
-                run ({ "xdotool", "mousemove", "0", "0" });
-                run ({ "xdotool", "mousemove", "--window", editorWindow, "112", "441", "click", "1" });
-            }
-            juce::Thread::sleep (1000);
-            return false;
-        }, 30000)) << "no wizard";
-
-        const auto wizard = windowsTitled ("Firmware Upgrade")[0];
+        const auto wizard = openWizardFrom (editorWindow);
+        ASSERT_TRUE (wizard.isNotEmpty()) << "no wizard";
         ASSERT_TRUE (waitFor ([&] { return screenArea (wizard).getWidth() == 514; }, 20000));
         const auto wizardArea = settledArea (wizard);
         EXPECT_EQ (wizardArea.getWidth(), 514);
