@@ -28,11 +28,14 @@ bool isQavloMidiPort (const juce::String& name)
 
 int countOf (const juce::String& text) { return FirmwareUpgradeBase::numberForDevice (text, true); }
 
-// The version the list offers at this image address; empty when none does.
+// The version the list offers at this image address; empty when none does. Addresses are
+// compared as text: JUCE's URL comparison also compares the (empty) POST data with memcmp on a
+// null pointer, which is undefined behaviour.
 juce::String versionAt (const juce::ValueTree& list, const juce::URL& url)
 {
+    const auto address = url.toString (true);
     for (const auto& entry : list)
-        if (firmwareImageUrl (entry) == url)
+        if (firmwareImageUrl (entry).toString (true) == address)
             return entry["version"].toString();
     return {};
 }
