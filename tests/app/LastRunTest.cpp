@@ -206,9 +206,17 @@ TEST_F (LastRunApp, ADamagedOrHostileValueGivesTheFactoryMapsAndANote)
         const auto window = start (app);
         ASSERT_TRUE (window.isNotEmpty());
         ASSERT_TRUE (waitFor ([] { return windowsTitled (noteTitle).size() == 1; })) << "no note";
-        const auto note = windowsTitled (noteTitle)[0];
-        run ({ "xdotool", "key", "--window", note, "Return" });
-        EXPECT_TRUE (waitFor ([] { return windowsTitled (noteTitle).isEmpty(); }));
+        // Return until the note has gone: a key sent while it is still taking the focus can be lost.
+        EXPECT_TRUE (waitFor ([]
+        {
+            const auto notes = windowsTitled (noteTitle);
+            if (notes.isEmpty())
+                return true;
+            run ({ "xdotool", "windowfocus", "--sync", notes[0] });
+            run ({ "xdotool", "key", "--window", notes[0], "Return" });
+            juce::Thread::sleep (1000);
+            return windowsTitled (noteTitle).isEmpty();
+        }));
         ASSERT_TRUE (quitWithEscape (app, window));
 
         // The run went on with the factory maps, and quitting wrote those.
