@@ -34,7 +34,14 @@ bool chooseBelow (const juce::String& window, juce::Point<int> selector, int pla
     for (int attempt = 0; attempt < 3; ++attempt)
     {
         if (view)
+        {
+            // Selecting a view again keeps it selected, so a second click costs nothing and
+            // makes up for a first one lost while the window took the focus.
+            run ({ "xdotool", "windowfocus", "--sync", window });
             clickAt (window, *view);
+            juce::Thread::sleep (500);
+            clickAt (window, *view);
+        }
         clickAt (window, selector);
         if (! waitFor ([] { return popupMenus().size() == 1; }, 7000))
             continue;
