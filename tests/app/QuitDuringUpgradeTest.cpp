@@ -152,29 +152,36 @@ TEST_F (QuitDuringUpgrade, ClosingTheEditorMidFlashWaitsForTheFlash)
     ASSERT_TRUE (wizard.isNotEmpty()) << "no wizard";
 
     // Key A (automatic mode), then Connect: the wizard runs every step on its own, the image
-    // from the server.
+    // from the server. A key or a click can be lost, and A toggles, so A is pressed again only
+    // when the port chooser stays open, which it does only outside automatic mode.
+    bool automatic = false;   // as far as the test knows
     ASSERT_TRUE (waitFor ([&]
     {
         if (windowsTitled ("Firmware Upgrade: Tessel 4").size() == 1)
             return true;
         run ({ "xdotool", "windowactivate", "--sync", wizard });
-        run ({ "xdotool", "key", "a" });
+        if (! automatic)
+        {
+            run ({ "xdotool", "key", "a" });
+            automatic = true;
+        }
         run ({ "xdotool", "mousemove", "--window", wizard, "62", "102", "click", "1" });
-        juce::Thread::sleep (2000);
-        if (windowsTitled ("Firmware Upgrade: Tessel 4").size() == 1)
-            return true;
-        if (const auto chooser = windowsTitled ("Choose Your Qavlo Device"); chooser.size() == 1)
+        for (int look = 0, chooserSeen = 0; look < 10; ++look)
         {
-            // The click came, the key did not: the chooser waits for an answer. Cancel it.
-            run ({ "xdotool", "windowactivate", "--sync", chooser[0] });
-            run ({ "xdotool", "key", "Escape" });
+            juce::Thread::sleep (1500);
+            if (windowsTitled ("Firmware Upgrade: Tessel 4").size() == 1)
+                return true;
+            if (const auto chooser = windowsTitled ("Choose Your Qavlo Device"); chooser.size() == 1 && ++chooserSeen >= 3)
+            {
+                // The chooser waits for an answer: the key was lost. Cancel it and start again.
+                run ({ "xdotool", "windowactivate", "--sync", chooser[0] });
+                run ({ "xdotool", "key", "Escape" });
+                automatic = false;
+                return false;
+            }
         }
-        else
-        {
-            run ({ "xdotool", "key", "a" });   // the key came, the click did not: automatic mode off again
-        }
-        return false;
-    }, 60000)) << "the automatic run did not start";
+        return false;   // nothing happened: the click was lost
+    }, 120000)) << "the automatic run did not start";
 
     // About half the upload: the bar, which covers the upload from 80 % to 100 %, past 88 %.
     // It spans x = 40 to 474 in the wizard, and is filled in sky blue.
