@@ -64,24 +64,45 @@ inline bool quitWithEscape (juce::ChildProcess& process, const juce::String& win
 // appeared under the pointer can be lost. The wizard's window, or empty.
 inline juce::String openWizardFrom (const juce::String& editorWindow)
 {
+    const juce::String warningTitle ("Firmware Upgrader about to start");
+    const auto wizardShown = [] { return windowsTitled ("Firmware Upgrade").size() == 1; };
     waitFor ([&]
     {
-        if (windowsTitled ("Firmware Upgrade").size() == 1)
+        if (wizardShown())
             return true;
-        if (const auto warning = windowsTitled ("Firmware Upgrader about to start"); warning.size() == 1)
+        if (const auto warning = windowsTitled (warningTitle); warning.size() == 1)
         {
             run ({ "xdotool", "windowactivate", "--sync", warning[0] });
             run ({ "xdotool", "key", "--window", warning[0], "Return" });
+            waitFor ([&] { return windowsTitled (warningTitle).isEmpty(); }, 5000);
         }
         else
         {
             run ({ "xdotool", "mousemove", "0", "0" });
             run ({ "xdotool", "mousemove", "--window", editorWindow, "112", "441", "click", "1" });
+            waitFor ([&] { return wizardShown() || windowsTitled (warningTitle).size() == 1; }, 5000);
         }
-        juce::Thread::sleep (1000);
-        return false;
+        return wizardShown();
     }, 30000);
     const auto wizards = windowsTitled ("Firmware Upgrade");
     return wizards.size() == 1 ? wizards[0] : juce::String();
+}
+
+inline void stopProcess (juce::ChildProcess& process)
+{
+    if (process.isRunning())
+        process.kill();
+    process.waitForProcessToFinish (10000);
+}
+
+// A window manager that has only just started may drop what a new window asks of it, so this
+// waits for the command openbox runs once it is fully up; the marker file goes in folder.
+inline bool startOpenbox (juce::ChildProcess& windowManager, const juce::File& folder)
+{
+    stopProcess (windowManager);
+    const auto ready = folder.getNonexistentChildFile ("wm-ready", {});
+    return windowManager.start ({ "openbox", "--sm-disable", "--startup", "touch " + ready.getFullPathName().quoted ('\'') },
+                                juce::ChildProcess::wantStdErr)
+        && waitFor ([&] { return ready.existsAsFile(); }, 20000);
 }
 } // namespace apptest

@@ -35,11 +35,11 @@ bool chooseBelow (const juce::String& window, juce::Point<int> selector, int pla
     {
         if (view)
         {
-            // Selecting a view again keeps it selected, so a second click costs nothing and
-            // makes up for a first one lost while the window took the focus.
+            // A click made while the window is still taking the focus can be lost. Selecting a
+            // view again keeps it selected, so a second click costs nothing.
             run ({ "xdotool", "windowfocus", "--sync", window });
+            waitFor ([&] { return run ({ "xdotool", "getwindowfocus" }) == window; }, 5000);
             clickAt (window, *view);
-            juce::Thread::sleep (500);
             clickAt (window, *view);
         }
         clickAt (window, selector);
@@ -221,8 +221,7 @@ TEST_F (LastRunApp, ADamagedOrHostileValueGivesTheFactoryMapsAndANote)
                 return true;
             run ({ "xdotool", "windowfocus", "--sync", notes[0] });
             run ({ "xdotool", "key", "--window", notes[0], "Return" });
-            juce::Thread::sleep (1000);
-            return windowsTitled (noteTitle).isEmpty();
+            return waitFor ([] { return windowsTitled (noteTitle).isEmpty(); }, 5000);
         }));
         ASSERT_TRUE (quitWithEscape (app, window));
 

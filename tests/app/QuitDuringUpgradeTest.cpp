@@ -98,27 +98,15 @@ struct QuitDuringUpgrade : ::testing::Test
     }
     void TearDown() override
     {
-        stop (editor);
-        stop (windowManager);
+        stopProcess (editor);
+        stopProcess (windowManager);
         settings.reset();
         tmpDir.reset();
         folder.deleteRecursively();
     }
 
-    static void stop (juce::ChildProcess& process)
-    {
-        if (process.isRunning())
-            process.kill();
-        process.waitForProcessToFinish (10000);
-    }
 
-    bool startWindowManager()
-    {
-        const auto ready = folder.getNonexistentChildFile ("wm-ready", {});
-        return windowManager.start ({ "openbox", "--sm-disable", "--startup", "touch " + ready.getFullPathName().quoted ('\'') },
-                                    juce::ChildProcess::wantStdErr)
-            && waitFor ([&] { return ready.existsAsFile(); }, 20000);
-    }
+    bool startWindowManager() { return startOpenbox (windowManager, folder); }
 
     // The editor with a simulated Tessel 4; what it prints goes to a file the test can read
     // while it runs.
@@ -166,21 +154,19 @@ TEST_F (QuitDuringUpgrade, ClosingTheEditorMidFlashWaitsForTheFlash)
             automatic = true;
         }
         run ({ "xdotool", "mousemove", "--window", wizard, "62", "102", "click", "1" });
-        for (int look = 0, chooserSeen = 0; look < 10; ++look)
-        {
-            juce::Thread::sleep (1500);
-            if (windowsTitled ("Firmware Upgrade: Tessel 4").size() == 1)
-                return true;
-            if (const auto chooser = windowsTitled ("Choose Your Qavlo Device"); chooser.size() == 1 && ++chooserSeen >= 3)
-            {
-                // The chooser waits for an answer: the key was lost. Cancel it and start again.
-                run ({ "xdotool", "windowactivate", "--sync", chooser[0] });
-                run ({ "xdotool", "key", "Escape" });
-                automatic = false;
-                return false;
-            }
-        }
-        return false;   // nothing happened: the click was lost
+        // What the click starts shows: the title once step 1 has succeeded, or the port chooser,
+        // which automatic mode confirms at once and which otherwise waits for an answer.
+        const auto started = [] { return windowsTitled ("Firmware Upgrade: Tessel 4").size() == 1; };
+        const auto chooser = [] { return windowsTitled ("Choose Your Qavlo Device"); };
+        if (! waitFor ([&] { return started() || chooser().size() == 1; }, 15000))
+            return false;   // nothing happened: the click was lost
+        if (waitFor ([&] { return started() || chooser().isEmpty(); }, 10000))
+            return started();
+        // The chooser waits for an answer: the key was lost. Cancel it and start again.
+        run ({ "xdotool", "windowactivate", "--sync", chooser()[0] });
+        run ({ "xdotool", "key", "Escape" });
+        automatic = false;
+        return false;
     }, 120000)) << "the automatic run did not start";
 
     // About half the upload: the bar, which covers the upload from 80 % to 100 %, past 88 %.

@@ -53,35 +53,18 @@ struct WithWindowManager : ::testing::Test
     }
     void TearDown() override
     {
-        stop (editor);
-        stop (windowManager);
+        stopProcess (editor);
+        stopProcess (windowManager);
         tmpDir.reset();
         folder.deleteRecursively();
     }
 
-    static void stop (juce::ChildProcess& process)
-    {
-        if (process.isRunning())
-            process.kill();
-        process.waitForProcessToFinish (10000);
-    }
-
-    // A window manager that has only just started is when placement went wrong most often.
-    // Until it is fully up, it may drop what a new window asks of it, so the test waits for
-    // the command it runs once it is.
-    bool startWindowManager()
-    {
-        stop (windowManager);
-        const auto ready = folder.getNonexistentChildFile ("wm-ready", {});
-        return windowManager.start ({ "openbox", "--sm-disable", "--startup", "touch " + ready.getFullPathName().quoted ('\'') },
-                                    juce::ChildProcess::wantStdErr)
-            && waitFor ([&] { return ready.existsAsFile(); }, 20000);
-    }
+    bool startWindowManager() { return startOpenbox (windowManager, folder); }
 
     // Each editor has settings of its own, so one that was stopped never stands in its way.
     juce::String startEditor (int round)
     {
-        stop (editor);
+        stopProcess (editor);
         ScopedEnvironmentVariable ownSettings ("VELMO_SETTINGS_ROOT", folder.getChildFile ("settings" + juce::String (round)).getFullPathName());
         if (! editor.start ({ juce::String (VELMO_APP_PATH), "--simulate", "Tessel 4" }, 0)
             || ! waitFor ([] { return windowsTitled (editorTitle).size() == 1; }))
