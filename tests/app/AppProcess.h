@@ -88,6 +88,14 @@ inline juce::String openWizardFrom (const juce::String& editorWindow)
     return wizards.size() == 1 ? wizards[0] : juce::String();
 }
 
+// The whole screen, into build/screenshots/, for a person to look at.
+inline void screenshot (const juce::String& name)
+{
+    const auto shot = juce::File (VELMO_BINARY_DIR).getChildFile ("screenshots/" + name);
+    shot.getParentDirectory().createDirectory();
+    run ({ "import", "-window", "root", shot.getFullPathName() });
+}
+
 inline void stopProcess (juce::ChildProcess& process)
 {
     if (process.isRunning())

@@ -179,6 +179,7 @@ TEST_F (QuitDuringUpgrade, ClosingTheEditorMidFlashWaitsForTheFlash)
     ASSERT_TRUE (askWindowManagerToClose (editorWindow));
     // The refusal shows, in a box of its own that nobody has to answer.
     EXPECT_TRUE (waitFor ([] { return windowsTitled ("Tessel Velmo").size() == 1; }, 30000));
+    screenshot ("quit-refused-during-flash.png");
     // Ctrl+C in the terminal the editor was started from is a request to quit like the others.
     run ({ "kill", "-INT", editorPid.loadFileAsString().trim() });
 

@@ -142,13 +142,6 @@ juce::String theWindowTitled (const juce::String& title, std::function<void()> u
     return found;
 }
 
-void screenshot (const juce::String& name)
-{
-    const auto shot = juce::File (VELMO_BINARY_DIR).getChildFile ("screenshots/" + name);
-    shot.getParentDirectory().createDirectory();
-    run ({ "import", "-window", "root", shot.getFullPathName() });
-}
-
 void clickAt (const juce::String& window, int x, int y)
 {
     run ({ "xdotool", "mousemove", "--window", window, juce::String (x), juce::String (y), "click", "1" });
