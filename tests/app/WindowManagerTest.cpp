@@ -136,7 +136,11 @@ juce::String theWindowTitled (const juce::String& title, std::function<void()> u
         if (windows.size() == 1)
             found = windows[0];
         else if (untilThenDo != nullptr)
+        {
+            // What it does shows within a few seconds, or is done again.
             untilThenDo();
+            waitFor ([&] { return windowsTitled (title).size() == 1; }, 5000);
+        }
         return found.isNotEmpty();
     }, 30000);
     return found;
@@ -170,7 +174,6 @@ TEST_F (WithWindowManager, DialogsStayAboveTheWindowTheyBelongTo)
     {
         run ({ "xdotool", "mousemove", "0", "0" });
         clickAt (editorWindow, 112, 441);
-        juce::Thread::sleep (1000);
     });
     ASSERT_TRUE (warning.isNotEmpty()) << "no hub warning";
     EXPECT_EQ (transientFor (warning), editorWindow);
@@ -180,7 +183,6 @@ TEST_F (WithWindowManager, DialogsStayAboveTheWindowTheyBelongTo)
     {
         if (windowsTitled ("Firmware Upgrader about to start").size() == 1)
             typeInto (warning, "Return");
-        juce::Thread::sleep (1000);
     });
     ASSERT_TRUE (wizard.isNotEmpty()) << "no wizard";
     ASSERT_TRUE (waitFor ([&] { return screenArea (wizard).getWidth() == 514; }, 20000));
@@ -208,7 +210,6 @@ TEST_F (WithWindowManager, DialogsStayAboveTheWindowTheyBelongTo)
     const auto chooser = theWindowTitled ("Choose Your Qavlo Device", [&]
     {
         clickAt (wizard, 17 + 45, 92 + 10);
-        juce::Thread::sleep (1000);
     });
     ASSERT_TRUE (chooser.isNotEmpty()) << "no port chooser";
     EXPECT_EQ (transientFor (chooser), wizard);
