@@ -48,7 +48,7 @@ int fillChannels (MapComboBox& box, int cid, int mode)
     return CtMode (mode).isMack() ? Defa::getChan (mode, cid) - 1 : -1;
 }
 
-int fillMessages (MapComboBox& box, int cid, int kind, int mode, int code)
+int fillMessages (MapComboBox& box, int cid, int kind, int mode, int code, int value)
 {
     if (controlIsPiano (cid))
     {
@@ -66,9 +66,9 @@ int fillMessages (MapComboBox& box, int cid, int kind, int mode, int code)
     for (int i = 0; i < Defa::nSelsInFunc2 (mode, kind); ++i)
         addNumberedItem (box, i, Defa::getName3 (mode, kind, i, code), Defa::getValue2 (mode, kind, i));
 
-    // Pro Tools and Reason show no chosen item.
-    const bool showsChoice = isUsdf (mode) || inRange (mode, 0, 4) || inRange (mode, 8, 10);
-    return showsChoice ? Defa::selForval2 (mode, kind, Defa::getMsVal (cid)) : -1;
+    // The map's number, in every mode: the selector is read-only outside User Defined, and a
+    // blank would hide what the control sends. A number no item stands for shows none.
+    return Defa::selForval2 (mode, kind, value);
 }
 
 int fillOptions (MapComboBox& box, MappableButton& view, int cid, int mode)
@@ -216,7 +216,7 @@ void AttributeSelectors::updWith (MapComboBox& selector, MappableButton& view)
     else if (&selector == &chanBox)
         selected = fillChannels (selector, cid, mode);
     else if (&selector == &msgBox)
-        selected = fillMessages (selector, cid, kind, mode, code);
+        selected = fillMessages (selector, cid, kind, mode, code, view.getValue());
     else if (&selector == &othBox)
         selected = fillOptions (selector, view, cid, mode);
 

@@ -21,6 +21,7 @@ public:
     void setMapping (const juce::ValueTree& node);
 
     int getMsgType() const;  // 9, 11, 12 or 14
+    int getValue() const { return (int) value.getValue(); } // the map's number
     int getSusValue() const { return (int) susva.getValue(); }
     int getCwValue() const { return (int) cwva.getValue(); }
 

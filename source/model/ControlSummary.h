@@ -19,7 +19,7 @@ struct ControlSummary
 // shows disabled. A control missing from the map reads as loading reads it.
 std::vector<ControlSummary> summariseControls (const CtMap& map);
 
-// The Message selector's name for a control's setting in a mode: the workstation's button
-// names, the HUI functions or the generic note and controller names; the octave for the keys.
-// Empty where the list has no entry for the number.
+// The name the Message selector shows for a control's setting in a mode, in every mode: the
+// workstation's button names, the HUI functions or the generic note and controller names; the
+// octave for the keys. Empty where no item of the list stands for the number.
 juce::String displayNameOf (CtMode mode, int cid, CtType type, int number, const juce::ValueTree& control);

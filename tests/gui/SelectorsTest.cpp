@@ -76,9 +76,9 @@ const Shown shownCases[] = {
     { "knob in Pro Tools", proTools, 17, "00001", { "Msg Type", "Message", "Clockwise" }, { 4, 16, 0, 2 },
       { "", "", "", "" } },
     { "fader in Logic", logic, 20, "00011", { "Msg Type", "Message", "Operating Mode" }, { 4, 16, 128, 2 },
-      { "4) Pitch Bend", "1", "28) --", "Gradual" } },
+      { "4) Pitch Bend", "1", "", "Gradual" } }, // the map's -1: no number
     { "fader in User Defined", userDefined, 20, "10111", { "Msg Type", "Message", "Operating Mode" }, { 4, 16, 128, 2 },
-      { "4) Pitch Bend", "1", "28) --", "Gradual" } },
+      { "4) Pitch Bend", "1", "", "Gradual" } },
     { "fader in Pro Tools", proTools, 20, "00011", { "Msg Type", "Message", "Operating Mode" }, { 4, 16, 0, 2 },
       { "", "", "", "Gradual" } },
     { "button in Cubase", cubase, 6, "00001", { "Msg Type", "Message", "Toggle" }, { 4, 16, 128, 2 },
@@ -87,10 +87,10 @@ const Shown shownCases[] = {
       { "1) Note", "1", "93) Stop", "" } },
     { "button in Logic", logic, 6, "00001", { "Msg Type", "Message", "Toggle" }, { 4, 16, 128, 2 },
       { "1) Note", "1", "93) Stop", "" } },
-    { "button in Reason shows no message", reason, 6, "00001", { "Msg Type", "Message", "Toggle" }, { 4, 16, 128, 2 },
-      { "1) Note", "1", "", "" } },
-    { "button in Pro Tools", proTools, 6, "00001", { "Msg Type", "Message", "Toggle" }, { 4, 16, 50, 2 },
-      { "", "", "", "" } },
+    { "button in Reason", reason, 6, "00001", { "Msg Type", "Message", "Toggle" }, { 4, 16, 128, 2 },
+      { "1) Note", "1", "93) Stop", "" } },
+    { "button in Pro Tools: its HUI function", proTools, 6, "00001", { "Msg Type", "Message", "Toggle" }, { 4, 16, 50, 2 },
+      { "", "", "6) Vol.7", "" } },
     { "button in User Defined", userDefined, 6, "11111", { "Msg Type", "Message", "Toggle" }, { 4, 16, 128, 2 },
       { "1) Note", "1", "94) A#(6)", "Off" } },
     { "button 18 in User Defined", userDefined, 18, "01111", { "Msg Type", "Message", "Toggle" }, { 4, 16, 128, 2 },
@@ -230,7 +230,7 @@ TEST (Selectors, ItemListsAndValues)
     host.select (6);
     EXPECT_EQ (s.msgBox.getItemText (19), "19) REC.1");
     EXPECT_EQ (s.msgBox.get_values()[49], 49);
-    EXPECT_EQ (s.msgBox.getMappedValue(), 0); // nothing chosen
+    EXPECT_EQ (s.msgBox.getMappedValue(), 6); // the button's own id, its factory HUI function
 }
 
 TEST (Selectors, RefreshingNeverWritesAnything)
