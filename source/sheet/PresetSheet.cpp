@@ -32,13 +32,6 @@ void drawPicture (juce::Graphics& g, const juce::Image& image, juce::Rectangle<f
     g.drawImage (image, area, juce::RectanglePlacement::stretchToFit);
 }
 
-void drawCaption (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, juce::Colour colour)
-{
-    g.setColour (colour);
-    g.setFont (SheetLayout::labelFont (22.0f).boldened());
-    g.drawFittedText (text, area.reduced (4.0f).toNearestInt(), juce::Justification::centred, 1, 0.6f);
-}
-
 // The panel's controls as the surface shows them, without their settings.
 void drawPanel (juce::Graphics& g, int modelIndex)
 {
@@ -49,24 +42,22 @@ void drawPanel (juce::Graphics& g, int modelIndex)
     g.drawRoundedRectangle (panel, 24.0f, 3.0f);
 
     drawPicture (g, keyboardPicture (modelIndex), SheetLayout::controlBounds (31));
+    // The dial's two pictures are its halves: the wheel's above, the button's below.
     drawPicture (g, resource (BinaryData::knoNor_png, BinaryData::knoNor_pngSize), SheetLayout::controlBounds (17));
     drawPicture (g, resource (BinaryData::monNor_png, BinaryData::monNor_pngSize), SheetLayout::controlBounds (16));
 
     for (const auto& p : surfacePlaces())
     {
         const auto area = SheetLayout::controlBounds (p.cid);
-        const bool inactive = isInactiveControl (p.cid);
-        if ((controlIsButton (p.cid) && p.cid != 16) || controlIsPedal (p.cid)) // 16: the jog dial's centre
+        if ((controlIsButton (p.cid) && p.cid != 16) || controlIsPedal (p.cid)) // 16: the dial's lower half
         {
-            g.setColour (inactive ? inactiveFill : controlFill);
+            g.setColour (isInactiveControl (p.cid) ? inactiveFill : controlFill);
             g.fillRoundedRectangle (area, 8.0f);
-            drawCaption (g, p.caption, area, inactive ? inactiveInk : juce::Colours::white);
         }
         else if (controlIsWheel (p.cid))
         {
             g.setColour (controlFill);
             g.fillRoundedRectangle (area, area.getWidth() / 2);
-            drawCaption (g, p.caption, area.withY (area.getY() - 40.0f).withHeight (36.0f).expanded (30.0f, 0.0f), ink);
         }
         else if (controlIsFader (p.cid))
         {
@@ -78,6 +69,13 @@ void drawPanel (juce::Graphics& g, int modelIndex)
             g.setColour (controlFill);
             g.drawRoundedRectangle (cap, 5.0f, 3.0f);
         }
+    }
+
+    g.setFont (SheetLayout::captionFont());
+    for (const auto& c : SheetLayout::captions())
+    {
+        g.setColour (c.inactive ? inactiveInk : c.onControl ? juce::Colours::white : ink);
+        g.drawText (c.text, c.box, juce::Justification::centred, false);
     }
 }
 
@@ -117,12 +115,25 @@ juce::Image render (const CtMap& map, int modelIndex, const juce::String& subtit
     g.setColour (ink);
     g.setFont (SheetLayout::labelFont (72.0f).boldened());
     g.drawText (map.getCtMode().getName(), 60, 40, SheetLayout::width - 120, 90, juce::Justification::centredLeft, true);
+    const auto controls = summariseControls (map);
+    const int channel = SheetLayout::usualChannel (controls);
     g.setFont (SheetLayout::labelFont (34.0f));
-    g.drawText (subtitle, 60, 135, SheetLayout::width - 120, 50, juce::Justification::centredLeft, true);
+    g.drawText (subtitle + juce::String::fromUTF8 ("  \u00b7  ") + "Channel " + juce::String (channel)
+                    + " unless a label says otherwise",
+                60, 135, SheetLayout::width - 120, 50, juce::Justification::centredLeft, true);
 
     drawPanel (g, modelIndex);
-    for (const auto& control : summariseControls (map))
-        drawLabel (g, SheetLayout::labelTextOf (control), SheetLayout::labelBounds (control.cid));
+    for (const auto& control : controls)
+    {
+        const auto box = SheetLayout::labelBounds (control.cid);
+        if (control.cid == 16 || control.cid == 17) // beside the dial: a line to its half
+        {
+            g.setColour (labelEdge);
+            const float y = box.getCentreY();
+            g.drawLine (box.getRight(), y, SheetLayout::controlBounds (control.cid).getX() + 12.0f, y, 2.0f);
+        }
+        drawLabel (g, SheetLayout::labelTextOf (control, channel), box);
+    }
     return image;
 }
 
