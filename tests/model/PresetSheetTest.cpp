@@ -104,6 +104,61 @@ TEST (SheetLayout, LabelsHaveBoxesOfTheirOwnInsideTheSheetAndOffOtherControls)
         EXPECT_TRUE (SheetLayout::labelBounds (cid).isEmpty()) << cid;
 }
 
+// The jog dial is drawn whole, a circle of its own: the wheel's and the button's halves make
+// it up, and every label stays off it, its own two beside it.
+TEST (SheetLayout, TheJogDialIsWholeAndItsLabelsStandBesideIt)
+{
+    const auto dial = SheetLayout::dialBounds();
+    EXPECT_EQ (dial.getWidth(), dial.getHeight());
+    EXPECT_EQ (SheetLayout::controlBounds (17).getUnion (SheetLayout::controlBounds (16)), dial);
+    EXPECT_EQ (SheetLayout::controlBounds (17).getBottom(), SheetLayout::controlBounds (16).getY());
+
+    for (int cid : labelledControls())
+        EXPECT_FALSE (SheetLayout::labelBounds (cid).intersects (dial)) << cid;
+    for (const auto& p : surfacePlaces())
+        if (p.cid != 16 && p.cid != 17)
+            EXPECT_FALSE (SheetLayout::controlBounds (p.cid).intersects (dial)) << p.cid;
+    for (const auto& c : SheetLayout::captions())
+        EXPECT_FALSE (c.box.intersects (dial)) << c.text;
+
+    for (int cid : { 16, 17 })
+    {
+        const auto label = SheetLayout::labelBounds (cid), half = SheetLayout::controlBounds (cid);
+        EXPECT_LE (label.getRight(), dial.getX()) << cid;
+        EXPECT_TRUE (label.getCentreY() > half.getY() && label.getCentreY() < half.getBottom()) << cid;
+    }
+}
+
+// Every caption prints whole, on one line at its font, inside its box and off every label
+// and other caption; the octave pair's one caption spans both buttons.
+TEST (SheetLayout, CaptionsAreNeverSplit)
+{
+    const auto& captions = SheetLayout::captions();
+    const auto font = SheetLayout::captionFont();
+    for (const auto& c : captions)
+    {
+        SCOPED_TRACE (c.text);
+        EXPECT_LE (font.getStringWidthFloat (c.text), c.box.getWidth() - 4.0f);
+        EXPECT_LE (font.getHeight(), c.box.getHeight());
+        for (int cid : labelledControls())
+            EXPECT_FALSE (c.box.intersects (SheetLayout::labelBounds (cid))) << "label of " << cid;
+        for (const auto& other : captions)
+            EXPECT_TRUE (&other == &c || ! c.box.intersects (other.box)) << other.text;
+    }
+
+    juce::StringArray texts;
+    for (const auto& c : captions)
+        texts.add (c.text);
+    EXPECT_FALSE (texts.contains ("<Oct"));
+    EXPECT_FALSE (texts.contains ("ave>"));
+    ASSERT_TRUE (texts.contains ("<Octave>"));
+    const auto& octave = captions[(size_t) texts.indexOf ("<Octave>")];
+    for (int cid : { 42, 43 })
+        EXPECT_TRUE (octave.box.getHorizontalRange().contains (SheetLayout::controlBounds (cid).getCentreX())) << cid;
+    for (const char* caption : { "R", "Loop", "Master", "Tran", "Sustain", "Express", "Mod", "Pitch" })
+        EXPECT_TRUE (texts.contains (caption)) << caption;
+}
+
 // The longest names of every mode included: each fits its box whole, at a readable size.
 TEST (SheetLayout, EveryNameAControlMayShowFitsItsLabelInWholeWords)
 {
@@ -112,7 +167,8 @@ TEST (SheetLayout, EveryNameAControlMayShowFitsItsLabelInWholeWords)
         {
             const auto box = SheetLayout::labelBounds (cid);
             for (const auto& label : possibleLabels (mode, cid))
-                EXPECT_TRUE (SheetLayout::fitText (label, box).fits) << "mode " << mode << " cid " << cid << " \"" << label << "\"";
+                for (const auto& text : { label, label + "\nChannel 16" })
+                    EXPECT_TRUE (SheetLayout::fitText (text, box).fits) << "mode " << mode << " cid " << cid << " \"" << text << "\"";
         }
 
     // Text too long for any box is squeezed into it, never past it.
@@ -126,6 +182,32 @@ TEST (SheetLayout, NamelessSettingsAreLabelledWithTheirMessage)
     EXPECT_EQ (SheetLayout::labelTextOf ({ 3, "Stop", CtType::cc, 1, 3, "--" }), "CC 3");
     EXPECT_EQ (SheetLayout::labelTextOf ({ 3, "Stop", CtType::note, 1, 120, "" }), "Note 120");
     EXPECT_EQ (SheetLayout::labelTextOf ({ 3, "Stop", CtType::note, 1, 60, " C(4)" }), "C(4)");
+}
+
+// Paper gets the names without the lists' marks, and the channel where it is not the one the
+// heading names.
+TEST (SheetLayout, LabelsPrintNamesWithoutMarksAndTheUnusualChannel)
+{
+    const std::pair<const char*, const char*> names[] = {
+        { "Hold Pedal #1*(GM)", "Hold Pedal #1 (GM)" }, { "Non-RPN*Param LSB(GS)", "Non-RPN Param LSB(GS)" },
+        { "All Sound Off*(GS)", "All Sound Off (GS)" }, { " C(4)", "C(4)" }, { "Vol.2", "Vol.2" }, { "--", "--" } };
+    for (auto [name, printed] : names)
+        EXPECT_EQ (SheetLayout::printableName (name), printed) << name;
+
+    EXPECT_EQ (SheetLayout::labelTextOf ({ 32, "Sustain", CtType::cc, 1, 64, "Hold Pedal #1*(GM)" }, 1), "Hold Pedal #1 (GM)");
+    EXPECT_EQ (SheetLayout::labelTextOf ({ 1, "R", CtType::cc, 10, 71, "Sound Timbre" }, 1), "Sound Timbre\nChannel 10");
+    EXPECT_EQ (SheetLayout::labelTextOf ({ 1, "R", CtType::cc, 10, 71, "Sound Timbre" }, 10), "Sound Timbre");
+    EXPECT_EQ (SheetLayout::labelTextOf ({ 1, "R", CtType::cc, 1, 3, "--" }, 10), "CC 3\nChannel 1");
+
+    auto controls = summariseControls (CtMap (CtMode (CtMode::userDefined)));
+    EXPECT_EQ (SheetLayout::usualChannel (controls), 1);
+    for (size_t i = 0; i < controls.size(); ++i)
+        controls[i].channel = i < 12 ? 10 : (int) i % 16 + 1;
+    EXPECT_EQ (SheetLayout::usualChannel (controls), 10);
+    controls.resize (2);
+    controls[0].channel = 7;
+    controls[1].channel = 3;
+    EXPECT_EQ (SheetLayout::usualChannel (controls), 3); // the lowest of equals
 }
 
 TEST_F (Sheets, ShowListsTheMappedControlsWithTheNamesTheEditorShows)
