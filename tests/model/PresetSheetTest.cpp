@@ -226,6 +226,14 @@ TEST_F (Sheets, ShowListsTheMappedControlsWithTheNamesTheEditorShows)
     EXPECT_EQ (lines[22], "Mod\tcc\t1\t1\tModulation(GM)");
 
     EXPECT_EQ (velmo ({ "show", "--mode", "Pro Tools" }).outLines()[9], "SOLO\tcc\t1\t10\tPan.2");
+    EXPECT_EQ (velmo ({ "show", "--mode", "Reason" }).outLines()[4], ">>\tnote\t1\t89\tLoop");
+    // A HUI number no function stands for has no name, as the selector shows no item.
+    auto proTools = CtMap (CtMode (CtMode::proTools)).getState();
+    CtMap (proTools).getControlById (1).setProperty (Tags::value, 60, nullptr);
+    ASSERT_TRUE (path ("hui.velmo").replaceWithText (proTools.toXmlString()));
+    const auto hui = velmo ({ "show", "--file", path ("hui.velmo").getFullPathName() }).outLines();
+    EXPECT_EQ (hui[0], "R\tcc\t1\t60\t");
+    EXPECT_EQ (hui[16], "Jog Wheel\tcc\t1\t0\t");
     EXPECT_EQ (velmo ({ "show", "--mode", "Logic" }).outLines()[1], "W\tnote\t1\t75\tWrite");
 
     const auto edited = velmo ({ "show", "--file", editedMap().getFullPathName() });
