@@ -79,9 +79,13 @@ struct PresetRoundTrip : EditorFixture
         // The fader's factory number -1 ("none") leaves its row's number as it was, and the
         // selector shows the map's: no item.
         if ((int) store().getCurrentMap().getControlById (cid).getProperty (Tags::value) < 0)
+        {
             EXPECT_EQ (boxes.msgBox.getSelectedItemIndex(), -1);
+        }
         else
+        {
             EXPECT_EQ (boxes.msgBox.getMappedValue(), record[2]);
+        }
         if (controlIsKnob (cid))
         {
             EXPECT_EQ (boxes.othBox.getSelectedItemIndex(), record[4] == 0 ? 1 : 0);

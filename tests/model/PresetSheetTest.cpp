@@ -116,8 +116,12 @@ TEST (SheetLayout, TheJogDialIsWholeAndItsLabelsStandBesideIt)
     for (int cid : labelledControls())
         EXPECT_FALSE (SheetLayout::labelBounds (cid).intersects (dial)) << cid;
     for (const auto& p : surfacePlaces())
+    {
         if (p.cid != 16 && p.cid != 17)
+        {
             EXPECT_FALSE (SheetLayout::controlBounds (p.cid).intersects (dial)) << p.cid;
+        }
+    }
     for (const auto& c : SheetLayout::captions())
         EXPECT_FALSE (c.box.intersects (dial)) << c.text;
 
