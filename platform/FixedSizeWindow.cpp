@@ -22,8 +22,10 @@ NativeWindow nativeWindowOf (juce::Component& window)
     auto* peer = window.getPeer();
     if (windowSystem == nullptr || windowSystem->getDisplay() == nullptr || peer == nullptr)
         return {};
+    // Physical pixels per unit: JUCE's own scale for the display times the program's scale for
+    // its windows (the desktop's, or the one the user gave).
     return { windowSystem->getDisplay(), (::Window) (juce::pointer_sized_uint) peer->getNativeHandle(),
-             peer->getPlatformScaleFactor() };
+             peer->getPlatformScaleFactor() * (double) window.getDesktopScaleFactor() };
 }
 
 // The fields of the WM_NORMAL_HINTS property: flags, x, y, width, height, minimum size,
