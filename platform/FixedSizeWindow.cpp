@@ -166,7 +166,7 @@ FixedSizeWindow::SizeHints FixedSizeWindow::readSizeHints (juce::Component& wind
     if (const auto fields = readHintFields (native))
     {
         const auto sizeAt = [&] (size_t i)
-        { return juce::Rectangle<int> ((int) ((*fields)[i] / native.scale), (int) ((*fields)[i + 1] / native.scale)); };
+        { return juce::Rectangle<int> (juce::roundToInt ((double) (*fields)[i] / native.scale), juce::roundToInt ((double) (*fields)[i + 1] / native.scale)); };
         if (((*fields)[0] & PMinSize) != 0)
             result.minimum = sizeAt (5);
         if (((*fields)[0] & PMaxSize) != 0)

@@ -11,11 +11,27 @@ namespace
 {
 const juce::String editorTitle = "Tessel Velmo V1.18";
 
-juce::Rectangle<int> windowSize (const juce::String& window)
+juce::String text (juce::Rectangle<int> size)
+{
+    return juce::String (size.getWidth()) + "x" + juce::String (size.getHeight());
+}
+
+// The window's size and the limits a window manager would hold it to, in physical pixels, as
+// the X server has them: "1958x946, limits 1958x946 to 1958x946".
+juce::String physicalSize (const juce::String& window)
 {
     const auto info = run ({ "xwininfo", "-id", window });
     const auto field = [&] (const char* name) { return info.fromFirstOccurrenceOf (name, false, false).trim().getIntValue(); };
-    return { field ("Width:"), field ("Height:") };
+    const auto hints = run ({ "xprop", "-id", window, "WM_NORMAL_HINTS" });
+    const auto limit = [&] (const char* name)
+    { return hints.fromFirstOccurrenceOf (name, false, false).upToFirstOccurrenceOf ("\n", false, false).trim().replace (" by ", "x"); };
+    return text ({ field ("Width:"), field ("Height:") }) + ", limits " + limit ("program specified minimum size:") + " to "
+         + limit ("program specified maximum size:");
+}
+
+juce::String fixedAt (juce::Rectangle<int> size)
+{
+    return text (size) + ", limits " + text (size) + " to " + text (size);
 }
 
 struct DisplayScale : ::testing::Test
@@ -60,18 +76,18 @@ struct DisplayScale : ::testing::Test
     }
 
     // Starts the editor with the arguments, each time with settings of its own, and waits until
-    // its window has the expected physical size; the size it has then.
-    juce::Rectangle<int> editorSize (const juce::StringArray& arguments, juce::Rectangle<int> expected, int round)
+    // its window is fixed at the expected physical size; what it has then.
+    juce::String editorSize (const juce::StringArray& arguments, juce::Rectangle<int> expected, int round)
     {
         stopProcess (editor);
         ScopedEnvironmentVariable ownSettings ("VELMO_SETTINGS_ROOT", folder.getChildFile ("settings" + juce::String (round)).getFullPathName());
         juce::StringArray command { VELMO_APP_PATH, "--simulate", "Tessel 4" };
         command.addArray (arguments);
         if (! editor.start (command, 0) || ! waitFor ([] { return windowsTitled (editorTitle).size() == 1; }))
-            return {};
+            return "no window";
         const auto window = windowsTitled (editorTitle)[0];
-        juce::Rectangle<int> seen;
-        waitFor ([&] { seen = windowSize (window); return seen == expected; }, 30000);
+        juce::String seen;
+        waitFor ([&] { seen = physicalSize (window); return seen == fixedAt (expected); }, 30000);
         return seen;
     }
 };
@@ -79,8 +95,9 @@ struct DisplayScale : ::testing::Test
 
 TEST_F (DisplayScale, TheWindowTakesTheDesktopsScaleAndTheUsersOverride)
 {
-    const auto base = editorSize ({}, { 979, 473 }, 0);
-    ASSERT_EQ (base, juce::Rectangle<int> (979, 473)) << "the editor at 100 %";
+    const juce::Rectangle<int> base (979, 473);
+    ASSERT_EQ (editorSize ({}, base, 0), fixedAt (base)) << "the editor at 100 %";
+    // (JUCE rounds halves to even: 1.5 x 979 is 1468.)
     const auto scaled = [&] (double factor) { return juce::Rectangle<int> (juce::roundToInt (base.getWidth() * factor), juce::roundToInt (base.getHeight() * factor)); };
 
     struct Case
@@ -104,7 +121,7 @@ TEST_F (DisplayScale, TheWindowTakesTheDesktopsScaleAndTheUsersOverride)
         SCOPED_TRACE (c.what);
         setXResources (c.xResources);
         ScopedEnvironmentVariable gdkScale ("GDK_SCALE", c.gdkScale);
-        EXPECT_EQ (editorSize (c.arguments, scaled (c.factor), round++), scaled (c.factor));
+        EXPECT_EQ (editorSize (c.arguments, scaled (c.factor), round++), fixedAt (scaled (c.factor)));
         if (c.screenshot != nullptr)
             screenshot (c.screenshot);
         stopProcess (editor);
