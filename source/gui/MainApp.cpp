@@ -62,8 +62,9 @@ void MainApp::initializeApplication()
 void MainApp::applyDisplayScale()
 {
     // The window has a fixed size in units; on a HiDPI desktop every unit takes more pixels.
-    const auto given = editorcli::valueOf (getCommandLineParameterArray(), "--scale");
-    if (given.isNotEmpty() && ! desktopscale::parse (given).has_value())
+    const auto parameters = getCommandLineParameterArray();
+    const auto given = editorcli::valueOf (parameters, "--scale");
+    if ((given.isNotEmpty() || parameters.contains ("--scale")) && ! desktopscale::parse (given).has_value())
         std::cerr << "Tessel Velmo: --scale takes a factor from 0.5 to 4, such as 2, 1.5 or 150%; "
                      "the desktop's scale is used" << std::endl;
     const auto setting = utf8text::environmentVariable ("VELMO_SCALE");
