@@ -43,10 +43,11 @@ const char* const lastRunNotRestored = "The maps of the last run could not be re
 
 ContentComponent::ContentComponent()
 {
-    makerLogo = Artwork::named ("QavloLogo.png");
-    productLogo = Artwork::named ("prod.png");
-    keyboardPictures = { Artwork::named ("kbd3.png"), Artwork::named ("kbd4.png"), Artwork::named ("kbd5.png"),
-                         Artwork::named ("kbd6.png"), Artwork::named ("kbd8.png") };
+    makerLogo = ScaledArtwork::named ("QavloLogo.png");
+    productLogo = ScaledArtwork::named ("prod.png");
+    keyboardPictures = { ScaledArtwork::named ("kbd3.png"), ScaledArtwork::named ("kbd4.png"),
+                         ScaledArtwork::named ("kbd5.png"), ScaledArtwork::named ("kbd6.png"),
+                         ScaledArtwork::named ("kbd8.png") };
 
     // The surface goes first, so every later child lies in front of it.
     addAndMakeVisible (surface);

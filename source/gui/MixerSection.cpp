@@ -14,7 +14,7 @@ MixerSection::MixerSection()
     for (int cid : buttonGroup)
         addCaption (cid, surfacePlaceOf (cid)->caption);
 
-    keyboardPicture.setArtwork (Artwork::named ("kbd3.png"));
+    keyboardPicture.setArtwork (ScaledArtwork::named ("kbd3.png"));
     addAndMakeVisible (keyboardPicture);
     addView (31, surfacePlaceOf (31)->name);
 
@@ -26,9 +26,9 @@ MixerSection::MixerSection()
     for (int cid : buttonGroup)
         addView (cid, surfacePlaceOf (cid)->name);
 
-    jogUpperPicture.setArtwork (Artwork::named ("knoNor.png"));
+    jogUpperPicture.setArtwork (ScaledArtwork::named ("knoNor.png"));
     addAndMakeVisible (jogUpperPicture);
-    jogLowerPicture.setArtwork (Artwork::named ("monNor.png"));
+    jogLowerPicture.setArtwork (ScaledArtwork::named ("monNor.png"));
     addAndMakeVisible (jogLowerPicture);
 
     for (int cid : { 16, 17, 20 })

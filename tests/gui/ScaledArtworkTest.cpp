@@ -1,4 +1,4 @@
-#include "Artwork.h"
+#include "ScaledArtwork.h"
 
 #include <gtest/gtest.h>
 
@@ -40,17 +40,17 @@ juce::Image drawn (const juce::Image& picture)
 }
 } // namespace
 
-TEST (Artwork, EveryPictureHasItsDoubleAndADisplayAt200PercentShowsIt)
+TEST (ScaledArtwork, EveryPictureHasItsDoubleAndADisplayAt200PercentShowsIt)
 {
     for (auto* name : pictures)
     {
         SCOPED_TRACE (name);
-        const auto art = Artwork::named (name);
+        const auto art = ScaledArtwork::named (name);
         ASSERT_TRUE (art.normal.isValid());
         ASSERT_TRUE (art.doubled.isValid());
         EXPECT_EQ (art.doubled.getBounds(), art.normal.getBounds() * 2);
 
-        ArtworkComponent view;
+        ScaledArtworkComponent view;
         view.setArtwork (art);
         view.setSize (art.normal.getWidth(), art.normal.getHeight());
         EXPECT_TRUE (view.getImage() == art.normal); // what the editor's other code sees

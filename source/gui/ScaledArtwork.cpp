@@ -1,4 +1,4 @@
-#include "Artwork.h"
+#include "ScaledArtwork.h"
 #include "BinaryData.h"
 
 namespace
@@ -17,14 +17,14 @@ bool drawsAboveOnePixelPerUnit (juce::Graphics& g)
 }
 } // namespace
 
-Artwork Artwork::named (const juce::String& fileName)
+ScaledArtwork ScaledArtwork::named (const juce::String& fileName)
 {
     const auto stem = fileName.upToLastOccurrenceOf (".", false, false);
     const auto extension = fileName.fromLastOccurrenceOf (".", true, false);
     return { resource (fileName), resource (stem + "_2x" + extension) };
 }
 
-void Artwork::draw (juce::Graphics& g, juce::Rectangle<float> area, juce::RectanglePlacement placement) const
+void ScaledArtwork::draw (juce::Graphics& g, juce::Rectangle<float> area, juce::RectanglePlacement placement) const
 {
     if (doubled.isValid() && drawsAboveOnePixelPerUnit (g))
     {
@@ -36,14 +36,14 @@ void Artwork::draw (juce::Graphics& g, juce::Rectangle<float> area, juce::Rectan
     g.drawImage (normal, area, placement);
 }
 
-void ArtworkComponent::setArtwork (const Artwork& artwork)
+void ScaledArtworkComponent::setArtwork (const ScaledArtwork& artwork)
 {
     doubled = artwork.doubled;
     setImage (artwork.normal);
 }
 
-void ArtworkComponent::paint (juce::Graphics& g)
+void ScaledArtworkComponent::paint (juce::Graphics& g)
 {
     g.setOpacity (1.0f);
-    Artwork { getImage(), doubled }.draw (g, getLocalBounds().toFloat(), getImagePlacement());
+    ScaledArtwork { getImage(), doubled }.draw (g, getLocalBounds().toFloat(), getImagePlacement());
 }
