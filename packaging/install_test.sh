@@ -59,7 +59,12 @@ for c in "${commands[@]}"; do
 done
 MANPAGER=cat man -l "$content/usr/share/man/man1/tessel-velmo.1.gz" 2>/dev/null >"$work/man-editor.txt" \
     || fail "tessel-velmo.1 does not format"
-grep -q "simulate" "$work/man-editor.txt" || fail "tessel-velmo.1 does not describe --simulate"
+# Every option the editor's --help lists (which needs no display) is on its page.
+mapfile -t editorOptions < <("$content/usr/bin/tessel-velmo" --help | sed -n 's/^  \(--[a-z-]*\).*/\1/p')
+[ "${#editorOptions[@]}" -ge 3 ] || fail "no options read from tessel-velmo --help"
+for o in "${editorOptions[@]}"; do
+    grep -q -- "${o#--}" "$work/man-editor.txt" || fail "tessel-velmo.1 does not describe $o"
+done
 
 # The words bash offers for a command line: complete_words LOAD LINE, where LOAD makes _velmo.
 complete_words() {

@@ -22,8 +22,10 @@ NativeWindow nativeWindowOf (juce::Component& window)
     auto* peer = window.getPeer();
     if (windowSystem == nullptr || windowSystem->getDisplay() == nullptr || peer == nullptr)
         return {};
+    // Physical pixels per unit: JUCE's own scale for the display times the program's scale for
+    // its windows (the desktop's, or the one the user gave).
     return { windowSystem->getDisplay(), (::Window) (juce::pointer_sized_uint) peer->getNativeHandle(),
-             peer->getPlatformScaleFactor() };
+             peer->getPlatformScaleFactor() * (double) window.getDesktopScaleFactor() };
 }
 
 // The fields of the WM_NORMAL_HINTS property: flags, x, y, width, height, minimum size,
@@ -164,7 +166,7 @@ FixedSizeWindow::SizeHints FixedSizeWindow::readSizeHints (juce::Component& wind
     if (const auto fields = readHintFields (native))
     {
         const auto sizeAt = [&] (size_t i)
-        { return juce::Rectangle<int> ((int) ((*fields)[i] / native.scale), (int) ((*fields)[i + 1] / native.scale)); };
+        { return juce::Rectangle<int> (juce::roundToInt ((double) (*fields)[i] / native.scale), juce::roundToInt ((double) (*fields)[i + 1] / native.scale)); };
         if (((*fields)[0] & PMinSize) != 0)
             result.minimum = sizeAt (5);
         if (((*fields)[0] & PMaxSize) != 0)

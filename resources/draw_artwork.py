@@ -33,11 +33,14 @@ def rgb(value, alpha=255):
 
 
 class Canvas:
-    """An RGBA canvas in final-pixel coordinates, painted opaquely at SUPER times the size."""
+    """An RGBA canvas in final-pixel coordinates, painted opaquely at SUPER times the size.
+    With scale 2 the same drawing comes out at twice the pixels, for displays at 200 %."""
 
-    def __init__(self, width, height, background=(0, 0, 0, 0)):
-        self.width, self.height = width, height
-        self.w, self.h = width * SUPER, height * SUPER
+    def __init__(self, width, height, background=(0, 0, 0, 0), scale=1):
+        self.scale = scale
+        self.k = SUPER * scale  # samples per final-pixel unit along each axis
+        self.width, self.height = width * scale, height * scale
+        self.w, self.h = width * self.k, height * self.k
         self.rows = [bytearray(bytes(background) * self.w) for _ in range(self.h)]
 
     def _span(self, sy, sx0, sx1, colour):
@@ -46,26 +49,26 @@ class Canvas:
             self.rows[sy][sx0 * 4:sx1 * 4] = bytes(colour) * (sx1 - sx0)
 
     def rect(self, x, y, w, h, colour):
-        sx0, sx1 = round(x * SUPER), round((x + w) * SUPER)
-        for sy in range(round(y * SUPER), round((y + h) * SUPER)):
+        sx0, sx1 = round(x * self.k), round((x + w) * self.k)
+        for sy in range(round(y * self.k), round((y + h) * self.k)):
             self._span(sy, sx0, sx1, colour)
 
     def round_rect(self, x, y, w, h, r, colour):
         r = min(r, w / 2, h / 2)
-        for sy in range(round(y * SUPER), round((y + h) * SUPER)):
-            py = (sy + 0.5) / SUPER
+        for sy in range(round(y * self.k), round((y + h) * self.k)):
+            py = (sy + 0.5) / self.k
             inset = 0.0
             dy = max(y + r - py, py - (y + h - r), 0.0)
             if dy > 0:
                 inset = r - (max(r * r - dy * dy, 0.0)) ** 0.5
-            self._span(sy, round((x + inset) * SUPER), round((x + w - inset) * SUPER), colour)
+            self._span(sy, round((x + inset) * self.k), round((x + w - inset) * self.k), colour)
 
     def ellipse(self, cx, cy, rx, ry, colour):
-        for sy in range(round((cy - ry) * SUPER), round((cy + ry) * SUPER)):
-            dy = ((sy + 0.5) / SUPER - cy) / ry
+        for sy in range(round((cy - ry) * self.k), round((cy + ry) * self.k)):
+            dy = ((sy + 0.5) / self.k - cy) / ry
             if abs(dy) < 1:
                 half = rx * (1 - dy * dy) ** 0.5
-                self._span(sy, round((cx - half) * SUPER), round((cx + half) * SUPER), colour)
+                self._span(sy, round((cx - half) * self.k), round((cx + half) * self.k), colour)
 
     def circle(self, cx, cy, r, colour):
         self.ellipse(cx, cy, r, r, colour)
@@ -87,8 +90,8 @@ class Canvas:
 
     def crop(self, y0, y1):
         """The rows y0 (inclusive) to y1 (exclusive) as a canvas of their own."""
-        part = Canvas(self.width, y1 - y0)
-        part.rows = self.rows[y0 * SUPER:y1 * SUPER]
+        part = Canvas(self.width // self.scale, y1 - y0, scale=self.scale)
+        part.rows = self.rows[y0 * self.k:y1 * self.k]
         return part
 
     def pixels(self):
@@ -159,9 +162,9 @@ MODELS = [
 WHITE_IN_OCTAVE = {0, 2, 4, 5, 7, 9, 11}
 
 
-def keyboard(label, keys, first):
+def keyboard(label, keys, first, scale=1):
     width, height = 675, 174
-    c = Canvas(width, height)
+    c = Canvas(width, height, scale=scale)
     c.round_rect(0, 0, width, height, 6, rgb(0x2b2b2e))
     c.rect(0, 24, width, 1.5, rgb(0x111113))
     # Model name and key count on the top strip.
@@ -196,9 +199,9 @@ def keyboard(label, keys, first):
     return c
 
 
-def jog_dial():
+def jog_dial(scale=1):
     """The dial as one 76 x 77 picture; the top 39 rows and the bottom 38 are the two halves."""
-    c = Canvas(76, 77)
+    c = Canvas(76, 77, scale=scale)
     cx, cy = 38, 38.5
     c.circle(cx, cy, 37.5, rgb(0x1c1c1f))
     c.circle(cx, cy, 35.5, rgb(0x3d3d42))
@@ -224,8 +227,8 @@ def maker_logo():
     return c
 
 
-def product_logo():
-    c = Canvas(289, 37)
+def product_logo(scale=1):
+    c = Canvas(289, 37, scale=scale)
     message = "TESSEL VELMO"
     cell = 4.0
     w = Canvas.text_width(message, cell)
@@ -279,13 +282,17 @@ def save_app_icons(out):
 
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
-    for name, label, keys, first in MODELS:
-        keyboard(label, keys, first).save(os.path.join(out, name + ".png"))
-    dial = jog_dial()
-    dial.crop(0, 39).save(os.path.join(out, "knoNor.png"))
-    dial.crop(39, 77).save(os.path.join(out, "monNor.png"))
+    # Each picture at its size, and as NAME_2x.png at twice the pixels, which the editor shows
+    # on displays scaled above 100 %. The maker logo is drawn at twice the size it is shown at
+    # already, so it serves every scale as it is.
+    for scale, suffix in ((1, ""), (2, "_2x")):
+        for name, label, keys, first in MODELS:
+            keyboard(label, keys, first, scale).save(os.path.join(out, name + suffix + ".png"))
+        dial = jog_dial(scale)
+        dial.crop(0, 39).save(os.path.join(out, "knoNor" + suffix + ".png"))
+        dial.crop(39, 77).save(os.path.join(out, "monNor" + suffix + ".png"))
+        product_logo(scale).save(os.path.join(out, "prod" + suffix + ".png"))
     maker_logo().save(os.path.join(out, "QavloLogo.png"))
-    product_logo().save(os.path.join(out, "prod.png"))
     save_app_icons(out)
 
 

@@ -1,6 +1,7 @@
 #include "CliDocs.h"
 #include "Buttons.h"
 #include "CliCommands.h"
+#include "EditorCommandLine.h"
 #include "qavlo_Product.h"
 
 namespace clidocs
@@ -149,21 +150,24 @@ juce::String velmoManPage()
 juce::String editorManPage()
 {
     juce::String page = header ("tessel-velmo", "editor for Tessel USB-MIDI controller keyboards");
-    page << ".SH SYNOPSIS\n.B tessel\\-velmo\n[\\fB\\-\\-simulate\\fR \\fIMODEL\\fR]\n"
-         << ".SH DESCRIPTION\n"
+    page << ".SH SYNOPSIS\n.B tessel\\-velmo\n";
+    for (auto& o : editorcli::options())
+        if (o.name != "--help")
+            page << "[\\fB" << roff (o.name) << "\\fR" << (o.value.isNotEmpty() ? " \\fI" + roff (o.value) + "\\fR" : juce::String()) << "]\n";
+    page << ".SH DESCRIPTION\n"
          << "The Tessel Velmo editor: pick a workstation control layout, click a control on the picture "
             "of the keyboard, set what it sends, save and load presets, send the set\\-up to the "
             "keyboard, and upgrade the keyboard's firmware.\n"
          << ".PP\nA second start hands its command line to the editor already running.\n"
-         << ".SH OPTIONS\n"
-         << ".TP\n.BI \\-\\-simulate \" MODEL\"\n"
-         << "A simulated keyboard of that model on a virtual MIDI bus stands in for the system's MIDI "
-            "ports, so the editor can be tried without hardware. Models: "
-         << roff (quotedList (modelNames())) << ".\n"
-         << ".SH ENVIRONMENT\n"
-         << ".TP\n.B QAVLO_FIRMWARE_URL\nThe firmware server's root, for online upgrades.\n"
-         << ".TP\n.B VELMO_SETTINGS_ROOT\nAn absolute folder that holds the settings file instead of the usual place.\n"
-         << ".SH SEE ALSO\n.BR velmo (1)\n";
+         << ".SH OPTIONS\n";
+    for (auto& o : editorcli::options())
+        page << ".TP\n" << (o.value.isNotEmpty() ? ".BI " + roff (o.name) + " \" " + roff (o.value) + "\"" : ".B " + roff (o.name))
+             << "\n" << roff (o.description) << "\n";
+    page << ".SH DISPLAY SCALE\n" << roff (editorcli::scaleNote()) << "\n"
+         << ".SH ENVIRONMENT\n";
+    for (auto& e : editorcli::environment())
+        page << ".TP\n.B " << roff (e.name) << "\n" << roff (e.description) << "\n";
+    page << ".SH SEE ALSO\n.BR velmo (1)\n";
     return page;
 }
 

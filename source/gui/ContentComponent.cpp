@@ -1,6 +1,5 @@
 #include "ContentComponent.h"
 #include "AboutBoxes.h"
-#include "BinaryData.h"
 #include "DeviceSelectComponent.h"
 #include "DeviceSelectHelper.h"
 #include "Dialogs.h"
@@ -18,11 +17,6 @@ const char* const arrSerie[5] = { "Tessel 3         ", "Tessel 4         ", "Tes
 Vantry& store()
 {
     return *Vantry::getInstance();
-}
-
-juce::Image resourceImage (const char* data, int size)
-{
-    return juce::ImageCache::getFromMemory (data, size);
 }
 
 // Letter keys arrive as capitals on some systems and as typed on others.
@@ -49,13 +43,11 @@ const char* const lastRunNotRestored = "The maps of the last run could not be re
 
 ContentComponent::ContentComponent()
 {
-    makerLogo = resourceImage (BinaryData::QavloLogo_png, BinaryData::QavloLogo_pngSize);
-    productLogo = resourceImage (BinaryData::prod_png, BinaryData::prod_pngSize);
-    keyboardPictures = { resourceImage (BinaryData::kbd3_png, BinaryData::kbd3_pngSize),
-                         resourceImage (BinaryData::kbd4_png, BinaryData::kbd4_pngSize),
-                         resourceImage (BinaryData::kbd5_png, BinaryData::kbd5_pngSize),
-                         resourceImage (BinaryData::kbd6_png, BinaryData::kbd6_pngSize),
-                         resourceImage (BinaryData::kbd8_png, BinaryData::kbd8_pngSize) };
+    makerLogo = ScaledArtwork::named ("QavloLogo.png");
+    productLogo = ScaledArtwork::named ("prod.png");
+    keyboardPictures = { ScaledArtwork::named ("kbd3.png"), ScaledArtwork::named ("kbd4.png"),
+                         ScaledArtwork::named ("kbd5.png"), ScaledArtwork::named ("kbd6.png"),
+                         ScaledArtwork::named ("kbd8.png") };
 
     // The surface goes first, so every later child lies in front of it.
     addAndMakeVisible (surface);
@@ -133,18 +125,18 @@ void ContentComponent::updLayoutOfCommandBtns()
 
 juce::Rectangle<int> ContentComponent::qavloLogoArea() const
 {
-    return { 34, 10, makerLogo.getWidth() / 2, makerLogo.getHeight() / 2 };
+    return { 34, 10, makerLogo.normal.getWidth() / 2, makerLogo.normal.getHeight() / 2 };
 }
 
 juce::Rectangle<int> ContentComponent::prodLogoArea() const
 {
-    return { 465 - productLogo.getWidth() / 2, 8, productLogo.getWidth(), productLogo.getHeight() };
+    return { 465 - productLogo.normal.getWidth() / 2, 8, productLogo.normal.getWidth(), productLogo.normal.getHeight() };
 }
 
 void ContentComponent::paintLogos (juce::Graphics& g)
 {
-    g.drawImage (makerLogo, qavloLogoArea().toFloat());
-    g.drawImage (productLogo, prodLogoArea().toFloat());
+    makerLogo.draw (g, qavloLogoArea().toFloat());
+    productLogo.draw (g, prodLogoArea().toFloat());
 }
 
 void ContentComponent::paint (juce::Graphics& g)
@@ -276,7 +268,7 @@ void ContentComponent::stabilizeControls()
 void ContentComponent::updPianoImg (int index)
 {
     if (juce::isPositiveAndBelow (index, (int) keyboardPictures.size()))
-        surface.getKeyboardPicture().setImage (keyboardPictures[(size_t) index]);
+        surface.getKeyboardPicture().setArtwork (keyboardPictures[(size_t) index]);
 }
 
 void ContentComponent::showModelOf (int pid)

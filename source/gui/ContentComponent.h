@@ -92,8 +92,8 @@ private:
 
     HoverTooltips tooltips { *this, 0 };
     juce::Point<float> lastMousePosition;
-    juce::Image makerLogo, productLogo;
-    std::array<juce::Image, 5> keyboardPictures;
+    ScaledArtwork makerLogo, productLogo;
+    std::array<ScaledArtwork, 5> keyboardPictures;
 
     juce::Label modeLabel { {}, "Control Mode" };
     CtModeComboBox modeSelector;

@@ -1,5 +1,7 @@
 #include "MainApp.h"
 #include "ContentComponent.h"
+#include "DesktopScale.h"
+#include "EditorCommandLine.h"
 #include "MidiPorts.h"
 #include "TerminalSignals.h"
 #include "QuitDuringUpgrade.h"
@@ -27,6 +29,7 @@ void MainApp::initialise (const juce::String&)
     routeTerminalSignalsToQuitRequests();
 
     initializeApplication();
+    applyDisplayScale();
     windowIcons = std::make_unique<WindowIcons> (WindowIcons::programIcon());
     mainWindow = std::make_unique<MainWindow> (getApplicationName() + " " + getApplicationVersion());
     windowIcons->applyToAll();
@@ -54,6 +57,21 @@ void MainApp::initializeApplication()
     startupMap = std::make_unique<CtMap>();
     if (auto* store = Vantry::getInstance())
         store->restoreSettings();
+}
+
+void MainApp::applyDisplayScale()
+{
+    // The window has a fixed size in units; on a HiDPI desktop every unit takes more pixels.
+    const auto parameters = getCommandLineParameterArray();
+    const auto given = editorcli::valueOf (parameters, "--scale");
+    if ((given.isNotEmpty() || parameters.contains ("--scale")) && ! desktopscale::parse (given).has_value())
+        std::cerr << "Tessel Velmo: --scale takes a factor from 0.5 to 4, such as 2, 1.5 or 150%; "
+                     "the desktop's scale is used" << std::endl;
+    const auto setting = utf8text::environmentVariable ("VELMO_SCALE");
+    if (setting.isNotEmpty() && ! desktopscale::parse (setting).has_value())
+        std::cerr << "Tessel Velmo: VELMO_SCALE takes a factor from 0.5 to 4, such as 2, 1.5 or 150%; it is ignored"
+                  << std::endl;
+    desktopscale::applyToAllWindows (desktopscale::choose (desktopscale::fromThisDesktop (given)));
 }
 
 void MainApp::shutdown()

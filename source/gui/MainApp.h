@@ -51,6 +51,7 @@ public:
 
 private:
     void initializeApplication();
+    void applyDisplayScale();
 
     std::unique_ptr<WindowIcons> windowIcons; // outlives the windows it looks after
     std::unique_ptr<MainWindow> mainWindow;

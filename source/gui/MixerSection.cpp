@@ -1,5 +1,4 @@
 #include "MixerSection.h"
-#include "BinaryData.h"
 #include "SurfaceLayout.h"
 #include "tsl.h"
 
@@ -7,11 +6,6 @@ namespace
 {
 // The buttons of the transport and track group, in the order their views are built.
 constexpr int buttonGroup[] = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 18, 19, 40 };
-
-juce::Image picture (const char* data, int size)
-{
-    return juce::ImageCache::getFromMemory (data, size);
-}
 } // namespace
 
 MixerSection::MixerSection()
@@ -20,7 +14,7 @@ MixerSection::MixerSection()
     for (int cid : buttonGroup)
         addCaption (cid, surfacePlaceOf (cid)->caption);
 
-    keyboardPicture.setImage (picture (BinaryData::kbd3_png, BinaryData::kbd3_pngSize));
+    keyboardPicture.setArtwork (ScaledArtwork::named ("kbd3.png"));
     addAndMakeVisible (keyboardPicture);
     addView (31, surfacePlaceOf (31)->name);
 
@@ -32,9 +26,9 @@ MixerSection::MixerSection()
     for (int cid : buttonGroup)
         addView (cid, surfacePlaceOf (cid)->name);
 
-    jogUpperPicture.setImage (picture (BinaryData::knoNor_png, BinaryData::knoNor_pngSize));
+    jogUpperPicture.setArtwork (ScaledArtwork::named ("knoNor.png"));
     addAndMakeVisible (jogUpperPicture);
-    jogLowerPicture.setImage (picture (BinaryData::monNor_png, BinaryData::monNor_pngSize));
+    jogLowerPicture.setArtwork (ScaledArtwork::named ("monNor.png"));
     addAndMakeVisible (jogLowerPicture);
 
     for (int cid : { 16, 17, 20 })

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ScaledArtwork.h"
 #include "MappableButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -22,7 +23,7 @@ public:
 
     // The view of a control id; null for an id without a view.
     MappableButton* getView (int cid) const;
-    juce::ImageComponent& getKeyboardPicture() { return keyboardPicture; }
+    ScaledArtworkComponent& getKeyboardPicture() { return keyboardPicture; }
 
     // Where a control's view lies in the surface, whatever the surface's size; empty if none.
     static juce::Rectangle<int> boundsOf (int cid);
@@ -38,9 +39,9 @@ private:
     juce::OwnedArray<MappableButton> views;
     juce::OwnedArray<juce::Label> captions;
     juce::Array<int> captionCids; // the control each caption hangs under, by caption index
-    juce::ImageComponent keyboardPicture { "Keyboard" };
-    juce::ImageComponent jogUpperPicture { "Jog Dial Upper" };
-    juce::ImageComponent jogLowerPicture { "Jog Dial Lower" };
+    ScaledArtworkComponent keyboardPicture { "Keyboard" };
+    ScaledArtworkComponent jogUpperPicture { "Jog Dial Upper" };
+    ScaledArtworkComponent jogLowerPicture { "Jog Dial Lower" };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MixerSection)
 };

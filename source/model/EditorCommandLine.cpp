@@ -1,0 +1,104 @@
+#include "EditorCommandLine.h"
+#include "qavlo_Product.h"
+
+namespace editorcli
+{
+namespace
+{
+juce::String modelNames()
+{
+    juce::StringArray names;
+    for (auto pid : { qavlo::Product::tessel3, qavlo::Product::tessel4, qavlo::Product::tessel5, qavlo::Product::tessel6,
+                      qavlo::Product::tessel8 })
+        names.add ("\"" + qavlo::Product::getName (pid) + "\"");
+    return names.joinIntoString (", ");
+}
+
+// Words wrapped to lines of at most width characters, each line after the indent.
+juce::String wrapped (const juce::String& text, int indent, int width)
+{
+    juce::StringArray words;
+    words.addTokens (text, " ", "");
+    words.removeEmptyStrings();
+    juce::String out, line;
+    for (auto& word : words)
+    {
+        if (line.isNotEmpty() && indent + line.length() + 1 + word.length() > width)
+        {
+            out << juce::String::repeatedString (" ", indent) << line << "\n";
+            line.clear();
+        }
+        line << (line.isEmpty() ? "" : " ") << word;
+    }
+    if (line.isNotEmpty())
+        out << juce::String::repeatedString (" ", indent) << line << "\n";
+    return out;
+}
+} // namespace
+
+const std::vector<Entry>& options()
+{
+    static const std::vector<Entry> table {
+        { "--simulate", "MODEL",
+          "A simulated keyboard of that model on a virtual MIDI bus stands in for the system's MIDI ports, so the "
+          "editor can be tried without hardware. Models: " + modelNames() + "." },
+        { "--scale", "FACTOR",
+          "Draws the window and its dialogs at this scale, such as 2, 1.5 or 150%, from 0.5 to 4, instead of the "
+          "desktop's." },
+        { "--help", "", "Prints a summary of the options and exits." },
+    };
+    return table;
+}
+
+const std::vector<Entry>& environment()
+{
+    static const std::vector<Entry> table {
+        { "VELMO_SCALE", "", "The scale to draw the windows at, as --scale takes it; --scale overrides it." },
+        { "GDK_SCALE", "", "The desktop's whole-number window scale; it comes before Xft.dpi." },
+        { "QAVLO_FIRMWARE_URL", "", "The firmware server's root, for online upgrades." },
+        { "VELMO_SETTINGS_ROOT", "", "An absolute folder that holds the settings file instead of the usual place." },
+    };
+    return table;
+}
+
+juce::String scaleNote()
+{
+    return "The window keeps its size in units and is drawn at the desktop's scale: GDK_SCALE where it is set, "
+           "else the Xft.dpi X resource over 96 to the nearest quarter (144 dpi is 150 %, 192 dpi is 200 %, never "
+           "below 100 %). VELMO_SCALE, and --scale before it, override the desktop.";
+}
+
+juce::String helpText()
+{
+    juce::String text ("Usage: tessel-velmo");
+    for (auto& o : options())
+        if (o.name != "--help")
+            text << " [" << o.name << (o.value.isNotEmpty() ? " " + o.value : juce::String()) << "]";
+    text << "\n\nThe Tessel Velmo editor for Tessel USB-MIDI controller keyboards.\n\nOptions:\n";
+    for (auto& o : options())
+        text << "  " << o.name << (o.value.isNotEmpty() ? " " + o.value : juce::String()) << "\n"
+             << wrapped (o.description, 6, 79);
+    text << "\nEnvironment:\n";
+    for (auto& e : environment())
+        text << "  " << e.name << "\n" << wrapped (e.description, 6, 79);
+    text << "\n" << wrapped (scaleNote(), 0, 79);
+    return text;
+}
+
+bool asksForHelp (const juce::StringArray& arguments)
+{
+    return arguments.contains ("--help") || arguments.contains ("-h");
+}
+
+juce::String valueOf (const juce::StringArray& arguments, const juce::String& option)
+{
+    for (int i = 0; i < arguments.size(); ++i)
+    {
+        if (arguments[i] == option)
+            return arguments[i + 1];
+        if (arguments[i].startsWith (option + "="))
+            return arguments[i].fromFirstOccurrenceOf ("=", false, false);
+    }
+    return {};
+}
+} // namespace editorcli
