@@ -4,10 +4,15 @@
 #include "DeviceSelectComponent.h"
 #include "DeviceSelectHelper.h"
 #include "Dialogs.h"
+#include "LookupFallback.h"
+#include "SurfaceLayout.h"
+#include "Utf8Text.h"
 #include "ProductRange.h"
 #include "qavlo_FirmwareUpgrade.h"
 #include "qavlo_Product.h"
 #include "tsl.h"
+
+#include <cstdio>
 
 namespace
 {
@@ -44,6 +49,16 @@ bool isRedoKey (const juce::KeyPress& key)
     return m.isCommandDown() && ! m.isAltDown() && ((m.isShiftDown() && isLetterKey (key, 'Z')) || (! m.isShiftDown() && isLetterKey (key, 'Y')));
 }
 
+// One monitor line: the columns padded for the monitor's fixed-width font.
+juce::String monitorLine (const juce::MidiMessage& m, const juce::String& description, const juce::StringArray& captions)
+{
+    auto bytes = hexOf (m);
+    if (m.isSysEx() && m.getRawDataSize() > 4)
+        bytes = "SysEx " + juce::String (m.getRawDataSize()) + " bytes";
+    return juce::String (m.getTimeStamp(), 3).paddedLeft (' ', 8) + "  " + bytes.paddedRight (' ', 10) + "  "
+         + description.paddedRight (' ', 37) + "  " + (captions.isEmpty() ? juce::String ("-") : captions.joinIntoString (", "));
+}
+
 const char* const lastRunNotRestored = "The maps of the last run could not be restored; the editor starts with the factory maps.";
 } // namespace
 
@@ -75,11 +90,22 @@ ContentComponent::ContentComponent()
     modeSelector.addListener (this);
     attributes.addTo (*this, *this);
 
-    for (auto* button : { &saveButton, &loadButton, &sendButton, &upgradeButton, &connectButton })
+    for (auto* button : { &saveButton, &loadButton, &sendButton, &upgradeButton, &connectButton, &monitorButton, &learnButton })
     {
         addAndMakeVisible (*button);
         button->addListener (this);
     }
+    monitorButton.setTooltip ("Shows what the keyboard sends (M)");
+    learnButton.setTooltip ("Touch a control on the keyboard to select it here (L)");
+    learnButton.setClickingTogglesState (true);
+    learnButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (SurfaceLights::lightColour));
+    listeningStatus.setColour (juce::Label::textColourId, juce::Colours::black);
+    listeningStatus.setJustificationType (juce::Justification::centredLeft);
+    addAndMakeVisible (listeningStatus);
+    surface.addChildComponent (lights);
+    keyboard.onMessage = [this] (const juce::MidiMessage& m) { keyboardMessage (m); };
+    reportSelections = utf8text::environmentVariable ("VELMO_REPORT_SELECTIONS").isNotEmpty();
+
     for (auto* child : surface.getChildren())
         if (auto* button = dynamic_cast<juce::Button*> (child))
             button->addListener (this);
@@ -97,6 +123,7 @@ ContentComponent::ContentComponent()
 
 ContentComponent::~ContentComponent()
 {
+    keyboard.stop();
     maps.removeListener (this);
     cancelPendingUpdate();
 }
@@ -108,6 +135,9 @@ void ContentComponent::resized()
     updLayoutOfComboBoxes();
     updLayoutOfCommandBtns();
     surface.setBounds (0, prodLogoArea().getBottom(), getWidth(), getHeight());
+    lights.setBounds (surface.getLocalBounds());
+    // The free strip between the surface's panel and the selectors' labels.
+    listeningStatus.setBounds (45, 338, getWidth() - 90, 24);
 }
 
 void ContentComponent::updLayoutOfComboBoxes()
@@ -129,6 +159,8 @@ void ContentComponent::updLayoutOfCommandBtns()
     sendButton.setBounds (w + 449, y, w, 23);
     loadButton.setBounds (w + 555, y, w, 23);
     saveButton.setBounds (w + 661, y, w, 23);
+    monitorButton.setBounds (185, y, 76, 23);
+    learnButton.setBounds (271, y, 76, 23);
 }
 
 juce::Rectangle<int> ContentComponent::qavloLogoArea() const
@@ -240,6 +272,16 @@ bool ContentComponent::keyPressed (const juce::KeyPress& key)
     {
         showAboutDlg();
     }
+    else if (isLetterKey (key, 'L') && ! key.getModifiers().isAnyModifierKeyDown())
+    {
+        setLearning (! isLearning());
+        return true;
+    }
+    else if (isLetterKey (key, 'M') && ! key.getModifiers().isAnyModifierKeyDown())
+    {
+        showMonitor();
+        return true;
+    }
     return juce::Component::keyPressed (key);
 }
 
@@ -308,17 +350,24 @@ void ContentComponent::findDeviceIfNone()
 void ContentComponent::buttonClicked (juce::Button* button)
 {
     if (auto* view = dynamic_cast<MappableButton*> (button))
-    {
-        clearToggleStates();
-        view->setToggleState (true, juce::dontSendNotification);
-        view->grabKeyboardFocus();
-        updAttrBoxesWith (*view);
-    }
+        selectControl (*view);
+    else if (button == &learnButton)     updateListening();
+    else if (button == &monitorButton)   showMonitor();
     else if (button == &connectButton)   connect();
     else if (button == &sendButton)      sendData();
     else if (button == &loadButton)      loadFile();
     else if (button == &saveButton)      saveFile();
     else if (button == &upgradeButton)   doFirmwareUpgrade();
+}
+
+void ContentComponent::selectControl (MappableButton& view)
+{
+    clearToggleStates();
+    view.setToggleState (true, juce::dontSendNotification);
+    view.grabKeyboardFocus();
+    updAttrBoxesWith (view);
+    if (reportSelections)
+        std::fprintf (stderr, "Tessel Velmo: selected %s (control %d)\n", surfaceCaptionOf (view.getCid()).toRawUTF8(), view.getCid());
 }
 
 void ContentComponent::comboBoxChanged (juce::ComboBox* box)
@@ -365,11 +414,13 @@ void ContentComponent::connect()
         store().setCurrentOutputDevice (chooser->getLastSelectedDevice());
 
     adoptModelOfDevice (g_lastSelectedDevice);
+    updateListening (true);
 }
 
 void ContentComponent::sendData()
 {
     findDeviceIfNone();
+    updateListening();
     store().setCurrentOutputDevice (g_lastSelectedDevice);
 
     const auto result = store().sendCurrentMapping();
@@ -451,12 +502,114 @@ void ContentComponent::refreshUnsavedMark()
 void ContentComponent::doFirmwareUpgrade()
 {
     qavlo::FirmwareUpgrade::runWizardDialogModal (store().getPID(), this, true, true);
+    // The keyboard's ports went and came back with the upgrade; the old input hears nothing.
+    updateListening (true);
 }
 
 CommandButton* ContentComponent::getCommandButton (const juce::String& text)
 {
-    for (auto* button : { &saveButton, &loadButton, &sendButton, &upgradeButton, &connectButton })
+    for (auto* button : { &saveButton, &loadButton, &sendButton, &upgradeButton, &connectButton, &monitorButton, &learnButton })
         if (button->getButtonText() == text)
             return button;
     return nullptr;
+}
+
+// ---- Listening to the keyboard: monitor and learn ----
+
+void ContentComponent::showMonitor()
+{
+    if (monitorWindow == nullptr)
+    {
+        monitorWindow = std::make_unique<MonitorWindow>();
+        monitorWindow->onClose = [this] { updateListening(); };
+        if (auto* top = getTopLevelComponent(); top != nullptr && top->isOnDesktop())
+            monitorWindow->setTopLeftPosition (top->getScreenBounds().getBottomLeft().translated (0, 8));
+        else
+            monitorWindow->centreWithSize (monitorWindow->getWidth(), monitorWindow->getHeight());
+    }
+    monitorWindow->setVisible (true);
+    monitorWindow->toFront (false);
+    updateListening();
+}
+
+void ContentComponent::setLearning (bool on)
+{
+    learnButton.setToggleState (on, juce::dontSendNotification);
+    updateListening();
+}
+
+void ContentComponent::setListeningStatus (const juce::String& text)
+{
+    listeningStatus.setText (text, juce::dontSendNotification);
+}
+
+void ContentComponent::updateListening (bool reopen)
+{
+    const bool monitorShown = monitorWindow != nullptr && monitorWindow->isVisible();
+    if (! isLearning() && ! monitorShown)
+    {
+        keyboard.stop();
+        lights.light ({});
+        setListeningStatus ({});
+        return;
+    }
+
+    findDeviceIfNone();
+    if (reopen || ! keyboard.isListening() || keyboard.getPortName() != g_lastSelectedDevice)
+        keyboard.listenTo (g_lastSelectedDevice);
+
+    juce::String status;
+    if (keyboard.isListening())
+        status = "Listening to " + g_lastSelectedDevice + ".";
+    else if (g_lastSelectedDevice.isEmpty())
+        status = "No keyboard to listen to: connect one, then choose it with Connect.";
+    else
+        status = "No MIDI input named \"" + g_lastSelectedDevice + "\": choose the keyboard with Connect.";
+
+    if (monitorWindow != nullptr)
+        monitorWindow->getView().setPortStatus (status);
+    if (isLearning())
+        setListeningStatus (keyboard.isListening() ? "Learn is on: touch a control on the keyboard to select it." : status);
+    else
+        setListeningStatus (keyboard.isListening() ? juce::String() : status);
+}
+
+void ContentComponent::keyboardMessage (const juce::MidiMessage& message)
+{
+    juce::Array<int> senders;
+    juce::StringArray captions;
+    for (auto& control : controlsSending (store().getCurrentMap(), message))
+    {
+        senders.add (control.cid);
+        captions.add (control.caption);
+    }
+    const auto description = describeMessage (message);
+
+    if (monitorWindow != nullptr)
+        monitorWindow->getView().addLine (monitorLine (message, description, captions));
+    lights.light (senders);
+
+    // Clock, sensing and System Exclusive come from no control; they must not undo what a touch selected.
+    if (isLearning() && message.getChannel() > 0)
+        learnFrom (message, description, senders);
+}
+
+void ContentComponent::learnFrom (const juce::MidiMessage&, const juce::String& description, const juce::Array<int>& senders)
+{
+    juce::StringArray captions;
+    for (int cid : senders)
+        captions.add (surfaceCaptionOf (cid));
+
+    if (senders.isEmpty())
+    {
+        setListeningStatus ("Learn: no control sends " + description + " under this map; nothing selected.");
+        return;
+    }
+    if (auto* view = surface.getView (senders.getFirst()))
+        selectControl (*view);
+    if (senders.size() == 1)
+        setListeningStatus ("Learn: " + captions[0] + " sends " + description + ".");
+    else
+        setListeningStatus ("Learn: " + juce::String (senders.size()) + " controls send " + description + " ("
+                            + captions.joinIntoString (", ") + "); selected the first, " + captions[0] + ".");
 }

@@ -5,6 +5,9 @@
 #include "AttributeSelectors.h"
 #include "CtModeComboBox.h"
 #include "HoverTooltips.h"
+#include "KeyboardListener.h"
+#include "MonitorWindow.h"
+#include "SurfaceLights.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -73,6 +76,19 @@ public:
     void undo();
     void redo();
 
+    // Listening to the keyboard: the monitor window and learn. The editor listens to the
+    // input of the keyboard chosen for sending while either is on, and to nothing otherwise.
+    void showMonitor();
+    MonitorWindow* getMonitorWindow() const { return monitorWindow.get(); }
+    void setLearning (bool on);
+    bool isLearning() const { return learnButton.getToggleState(); }
+    // What the editor last said about listening or learning, under the surface.
+    juce::String getListeningStatus() const { return listeningStatus.getText(); }
+    KeyboardListener& getKeyboardListener() { return keyboard; }
+    SurfaceLights& getSurfaceLights() { return lights; }
+    // A message from the keyboard, as the listener hands it over on the message thread.
+    void keyboardMessage (const juce::MidiMessage&);
+
 private:
     void showModelOf (int pid);
     void adoptModelOfDevice (const juce::String& deviceName);
@@ -84,6 +100,11 @@ private:
     void saveFile();
     // After a change of the maps as a whole (load, undo, redo): mode, model, views, selectors.
     void showStoreState();
+    // The view clicked, or found by learn: the only one selected, its mapping in the selectors.
+    void selectControl (MappableButton& view);
+    void updateListening (bool reopen = false);
+    void setListeningStatus (const juce::String&);
+    void learnFrom (const juce::MidiMessage&, const juce::String& description, const juce::Array<int>& senders);
 
     void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override { triggerAsyncUpdate(); }
     void valueTreeChildAdded (juce::ValueTree&, juce::ValueTree&) override { triggerAsyncUpdate(); }
@@ -106,6 +127,10 @@ private:
     CommandButton sendButton { "Send Data" };
     CommandButton upgradeButton { "Firmware Upgrade" };
     CommandButton connectButton { "Connect" };
+    // In the free part of the command row, left of "Connect".
+    CommandButton monitorButton { "Monitor" };
+    CommandButton learnButton { "Learn" };
+    juce::Label listeningStatus;
 
     MixerSection surface;
     bool hoverOverMakerLogo = false;
@@ -113,6 +138,11 @@ private:
     juce::ValueTree maps; // the store's, listened to for the unsaved mark
     // Opening one is not a change of the editor, hence mutable.
     mutable AboutBoxes aboutBoxes;
+
+    SurfaceLights lights;
+    std::unique_ptr<MonitorWindow> monitorWindow;
+    KeyboardListener keyboard; // last, so it stops before anything it hands messages to goes
+    bool reportSelections = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ContentComponent)
 };

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// The last messages from the keyboard, one line each: seconds since listening started, the
+// bytes, what the message is, and the controls that send it under the current map. Above
+// them, which input is being listened to, or why none is.
+class MonitorView : public juce::Component
+{
+public:
+    MonitorView();
+
+    void setPortStatus (const juce::String&);
+    juce::String getPortStatus() const { return portStatus.getText(); }
+    void addLine (const juce::String&);
+    const juce::StringArray& getLines() const { return lines; }
+
+    void resized() override;
+
+    static constexpr int maxLines = 200;
+
+private:
+    juce::Label portStatus;
+    juce::Label columns;
+    juce::TextEditor text;
+    juce::StringArray lines;
+};
+
+// The monitor in a window of its own, so that the editor keeps its layout. Closing it only
+// hides it; the owner stops listening then.
+class MonitorWindow : public juce::DocumentWindow
+{
+public:
+    static constexpr const char* title = "Keyboard Monitor";
+
+    MonitorWindow();
+    MonitorView& getView() { return view; }
+
+    std::function<void()> onClose;
+    void closeButtonPressed() override;
+
+private:
+    MonitorView view;
+};
