@@ -4,7 +4,7 @@
 #include "DeviceSelectComponent.h"
 #include "DeviceSelectHelper.h"
 #include "Dialogs.h"
-#include "LookupFallback.h"
+#include "MessageLookup.h"
 #include "SurfaceLayout.h"
 #include "Utf8Text.h"
 #include "ProductRange.h"
@@ -47,16 +47,6 @@ bool isRedoKey (const juce::KeyPress& key)
 {
     const auto m = key.getModifiers();
     return m.isCommandDown() && ! m.isAltDown() && ((m.isShiftDown() && isLetterKey (key, 'Z')) || (! m.isShiftDown() && isLetterKey (key, 'Y')));
-}
-
-// One monitor line: the columns padded for the monitor's fixed-width font.
-juce::String monitorLine (const juce::MidiMessage& m, const juce::String& description, const juce::StringArray& captions)
-{
-    auto bytes = hexOf (m);
-    if (m.isSysEx() && m.getRawDataSize() > 4)
-        bytes = "SysEx " + juce::String (m.getRawDataSize()) + " bytes";
-    return juce::String (m.getTimeStamp(), 3).paddedLeft (' ', 8) + "  " + bytes.paddedRight (' ', 10) + "  "
-         + description.paddedRight (' ', 37) + "  " + (captions.isEmpty() ? juce::String ("-") : captions.joinIntoString (", "));
 }
 
 const char* const lastRunNotRestored = "The maps of the last run could not be restored; the editor starts with the factory maps.";
@@ -576,17 +566,14 @@ void ContentComponent::updateListening (bool reopen)
 
 void ContentComponent::keyboardMessage (const juce::MidiMessage& message)
 {
+    const auto controls = controlsSending (store().getCurrentMap(), message);
     juce::Array<int> senders;
-    juce::StringArray captions;
-    for (auto& control : controlsSending (store().getCurrentMap(), message))
-    {
+    for (auto& control : controls)
         senders.add (control.cid);
-        captions.add (control.caption);
-    }
     const auto description = describeMessage (message);
 
     if (monitorWindow != nullptr)
-        monitorWindow->getView().addLine (monitorLine (message, description, captions));
+        monitorWindow->getView().addLine (MonitorView::lineFor (message, description, captionsOf (controls)));
     lights.light (senders);
 
     // Clock, sensing and System Exclusive come from no control; they must not undo what a touch selected.

@@ -126,6 +126,12 @@ bool MainApp::MainWindow::keyPressed (const juce::KeyPress& key)
         juce::JUCEApplication::getInstance()->systemRequestedQuit();
         return true;
     }
+    // Before any view has the focus, keys come to the window: the editor's listening keys
+    // (which it takes itself, so they never come here twice) work from the start.
+    const auto letter = juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) key.getKeyCode());
+    if ((letter == 'L' || letter == 'M') && ! key.getModifiers().isAnyModifierKeyDown())
+        if (auto* editor = dynamic_cast<ContentComponent*> (getContentComponent()))
+            return editor->keyPressed (key);
     return juce::DocumentWindow::keyPressed (key);
 }
 

@@ -3,7 +3,24 @@
 namespace
 {
 juce::Font monospaced() { return juce::Font (juce::Font::getDefaultMonospacedFontName(), 13.0f, juce::Font::plain); }
+
+// The bytes as `velmo encode` writes them; System Exclusive by its length, as it can be long.
+juce::String bytesOf (const juce::MidiMessage& m)
+{
+    if (m.isSysEx())
+        return "F0.. " + juce::String (m.getRawDataSize()) + " bytes";
+    juce::StringArray bytes;
+    for (int i = 0; i < m.getRawDataSize(); ++i)
+        bytes.add (juce::String::toHexString (m.getRawData()[i]).paddedLeft ('0', 2).toUpperCase());
+    return bytes.joinIntoString (" ");
+}
 } // namespace
+
+juce::String MonitorView::lineFor (const juce::MidiMessage& m, const juce::String& description, const juce::String& captions)
+{
+    return juce::String (m.getTimeStamp(), 3).paddedLeft (' ', 8) + "  " + bytesOf (m).paddedRight (' ', 10) + "  "
+         + description.paddedRight (' ', 37) + "  " + captions;
+}
 
 MonitorView::MonitorView()
 {
@@ -12,7 +29,10 @@ MonitorView::MonitorView()
 
     columns.setFont (monospaced().boldened());
     columns.setColour (juce::Label::textColourId, juce::Colours::black);
-    columns.setText ("Seconds   Bytes       Message                                Control", juce::dontSendNotification);
+    columns.setText (juce::String ("Time").paddedLeft (' ', 8) + "  " + juce::String ("Bytes").paddedRight (' ', 10) + "  "
+                         + juce::String ("Message").paddedRight (' ', 37) + "  Control",
+                     juce::dontSendNotification);
+    columns.setBorderSize ({ 1, 4, 1, 4 });
     addAndMakeVisible (columns);
 
     text.setMultiLine (true, false);

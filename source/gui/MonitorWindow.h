@@ -1,5 +1,6 @@
 #pragma once
 
+#include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The last messages from the keyboard, one line each: seconds since listening started, the
@@ -16,6 +17,9 @@ public:
     const juce::StringArray& getLines() const { return lines; }
 
     void resized() override;
+
+    // One line: the columns padded for the monitor's fixed-width font.
+    static juce::String lineFor (const juce::MidiMessage&, const juce::String& description, const juce::String& captions);
 
     static constexpr int maxLines = 200;
 
