@@ -80,13 +80,14 @@ ContentComponent::ContentComponent()
     modeSelector.addListener (this);
     attributes.addTo (*this, *this);
 
-    for (auto* button : { &saveButton, &loadButton, &sendButton, &upgradeButton, &connectButton, &monitorButton, &learnButton })
+    for (auto* button : { &saveButton, &loadButton, &sendButton, &upgradeButton, &connectButton, &monitorButton, &learnButton, &verifyButton })
     {
         addAndMakeVisible (*button);
         button->addListener (this);
     }
     monitorButton.setTooltip ("Shows what the keyboard sends (M)");
     learnButton.setTooltip ("Touch a control on the keyboard to select it here (L)");
+    verifyButton.setTooltip ("Checks that the keyboard sends what this map says, control by control");
     learnButton.setClickingTogglesState (true);
     learnButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (SurfaceLights::lightColour));
     listeningStatus.setColour (juce::Label::textColourId, juce::Colours::black);
@@ -149,8 +150,9 @@ void ContentComponent::updLayoutOfCommandBtns()
     sendButton.setBounds (w + 449, y, w, 23);
     loadButton.setBounds (w + 555, y, w, 23);
     saveButton.setBounds (w + 661, y, w, 23);
-    monitorButton.setBounds (185, y, 76, 23);
-    learnButton.setBounds (271, y, 76, 23);
+    monitorButton.setBounds (175, y, 76, 23);
+    learnButton.setBounds (257, y, 76, 23);
+    verifyButton.setBounds (339, y, 76, 23);
 }
 
 juce::Rectangle<int> ContentComponent::qavloLogoArea() const
@@ -343,6 +345,7 @@ void ContentComponent::buttonClicked (juce::Button* button)
         selectControl (*view);
     else if (button == &learnButton)     updateListening();
     else if (button == &monitorButton)   showMonitor();
+    else if (button == &verifyButton)    startVerify();
     else if (button == &connectButton)   connect();
     else if (button == &sendButton)      sendData();
     else if (button == &loadButton)      loadFile();
@@ -498,7 +501,7 @@ void ContentComponent::doFirmwareUpgrade()
 
 CommandButton* ContentComponent::getCommandButton (const juce::String& text)
 {
-    for (auto* button : { &saveButton, &loadButton, &sendButton, &upgradeButton, &connectButton, &monitorButton, &learnButton })
+    for (auto* button : { &saveButton, &loadButton, &sendButton, &upgradeButton, &connectButton, &monitorButton, &learnButton, &verifyButton })
         if (button->getButtonText() == text)
             return button;
     return nullptr;
@@ -522,6 +525,20 @@ void ContentComponent::showMonitor()
     updateListening();
 }
 
+void ContentComponent::startVerify()
+{
+    if (verifyWindow == nullptr)
+    {
+        verifyWindow = std::make_unique<VerifyWindow>();
+        verifyWindow->onClose = [this] { updateListening(); };
+        verifyWindow->centreAroundComponent (this, verifyWindow->getWidth(), verifyWindow->getHeight());
+    }
+    verifyWindow->getView().start (summariseControls (store().getCurrentMap()));
+    verifyWindow->setVisible (true);
+    verifyWindow->toFront (false);
+    updateListening();
+}
+
 void ContentComponent::setLearning (bool on)
 {
     learnButton.setToggleState (on, juce::dontSendNotification);
@@ -536,7 +553,8 @@ void ContentComponent::setListeningStatus (const juce::String& text)
 void ContentComponent::updateListening (bool reopen)
 {
     const bool monitorShown = monitorWindow != nullptr && monitorWindow->isVisible();
-    if (! isLearning() && ! monitorShown)
+    const bool verifying = verifyWindow != nullptr && verifyWindow->isVisible();
+    if (! isLearning() && ! monitorShown && ! verifying)
     {
         keyboard.stop();
         lights.light ({});
@@ -558,6 +576,8 @@ void ContentComponent::updateListening (bool reopen)
 
     if (monitorWindow != nullptr)
         monitorWindow->getView().setPortStatus (status);
+    if (verifyWindow != nullptr)
+        verifyWindow->getView().setPortStatus (status);
     if (isLearning())
         setListeningStatus (keyboard.isListening() ? "Learn is on: touch a control on the keyboard to select it." : status);
     else
@@ -575,6 +595,8 @@ void ContentComponent::keyboardMessage (const juce::MidiMessage& message)
     if (monitorWindow != nullptr)
         monitorWindow->getView().addLine (MonitorView::lineFor (message, description, captionsOf (controls)));
     lights.light (senders);
+    if (verifyWindow != nullptr && verifyWindow->isVisible())
+        verifyWindow->getView().receive (message);
 
     // Clock, sensing and System Exclusive come from no control; they must not undo what a touch selected.
     if (isLearning() && message.getChannel() > 0)

@@ -8,6 +8,7 @@
 #include "KeyboardListener.h"
 #include "MonitorWindow.h"
 #include "SurfaceLights.h"
+#include "VerifyWindow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -76,10 +77,13 @@ public:
     void undo();
     void redo();
 
-    // Listening to the keyboard: the monitor window and learn. The editor listens to the
-    // input of the keyboard chosen for sending while either is on, and to nothing otherwise.
+    // Listening to the keyboard: the monitor window, learn and verify. The editor listens to the
+    // input of the keyboard chosen for sending while one of them is on, and to nothing otherwise.
     void showMonitor();
     MonitorWindow* getMonitorWindow() const { return monitorWindow.get(); }
+    // Verify: checks, control by control, that the keyboard sends what the current map says.
+    void startVerify();
+    VerifyWindow* getVerifyWindow() const { return verifyWindow.get(); }
     void setLearning (bool on);
     bool isLearning() const { return learnButton.getToggleState(); }
     // What the editor last said about listening or learning, under the surface.
@@ -130,6 +134,7 @@ private:
     // In the free part of the command row, left of "Connect".
     CommandButton monitorButton { "Monitor" };
     CommandButton learnButton { "Learn" };
+    CommandButton verifyButton { "Verify" };
     juce::Label listeningStatus;
 
     MixerSection surface;
@@ -141,6 +146,7 @@ private:
 
     SurfaceLights lights;
     std::unique_ptr<MonitorWindow> monitorWindow;
+    std::unique_ptr<VerifyWindow> verifyWindow;
     KeyboardListener keyboard; // last, so it stops before anything it hands messages to goes
     bool reportSelections = false;
 
