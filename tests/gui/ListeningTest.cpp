@@ -1,0 +1,166 @@
+#include "ContentComponent.h"
+#include "DeviceSelectHelper.h"
+#include "EditorTestSupport.h"
+#include "MessageLookup.h"
+#include "ScriptedDialogs.h"
+#include "Simulation.h"
+#include "StoreSnapshot.h"
+#include "Tags.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace
+{
+// An editor with a simulated Tessel 4 whose ports it found by itself; the test plays the
+// unit's controls by sending what a control sends from the unit's side of the bus.
+struct ListeningEditor : ::testing::Test
+{
+    StoreSnapshot saved;
+    juce::String savedDevice = g_lastSelectedDevice;
+    ScopedScriptedDialogs dialogs;
+    std::ostringstream unitReport;
+    std::unique_ptr<ContentComponent> editor;
+
+    void SetUp() override
+    {
+        resetStoreToStartState();
+        g_lastSelectedDevice = {};
+        ASSERT_TRUE (sim::installSimulation ("Tessel 4", unitReport).wasOk());
+        editor = std::make_unique<ContentComponent>();
+    }
+    void TearDown() override
+    {
+        editor.reset();
+        sim::removeSimulation();
+        closeAllDialogs();
+        saved.restore();
+        g_lastSelectedDevice = savedDevice;
+    }
+
+    static ControlSummary control (const juce::String& caption)
+    {
+        for (auto& c : summariseControls (Vantry::getInstance()->getCurrentMap()))
+            if (c.caption == caption)
+                return c;
+        ADD_FAILURE() << "no control " << caption;
+        return {};
+    }
+
+    static void play (const juce::MidiMessage& m) { sim::installedUnit()->sendToHost (m); }
+    static void play (const ControlSummary& c, int value = 100)
+    {
+        for (auto& m : messagesSentBy (c, value))
+            play (m);
+    }
+
+    int selectedCid() const
+    {
+        auto* view = editor->findSelectedControl();
+        return view != nullptr ? view->getCid() : 0;
+    }
+};
+} // namespace
+
+// Learn selects what a touch on the keyboard names, as a click on its view would: the one
+// control that sends it; the first of several, saying which (in the factory maps the keys share
+// channel 1 with the buttons' notes); none, saying so, and then the selection stays as it was.
+TEST_F (ListeningEditor, LearnSelectsTheControlThatSendsTheMessage)
+{
+    const auto mod = control ("Mod");
+    const auto playControl = control ("Play");
+    EXPECT_FALSE (editor->getKeyboardListener().isListening());
+
+    ASSERT_TRUE (pressKey (*editor, juce::KeyPress ('l')));
+    EXPECT_TRUE (editor->isLearning());
+    EXPECT_TRUE (editor->getCommandButton ("Learn")->getToggleState()); // shown as on
+    EXPECT_TRUE (editor->getKeyboardListener().isListening());
+
+    play (mod, 100);
+    ASSERT_TRUE (pumpUntil ([&] { return selectedCid() == mod.cid; }, 60000));
+    EXPECT_EQ (editor->getListeningStatus(), "Learn: Mod sends cc channel 1 number 1 value 100.");
+    EXPECT_TRUE (editor->getSurfaceLights().getLit().contains (mod.cid));
+    // The selectors show it, as after a click: the wheels' option is enabled.
+    EXPECT_TRUE (editor->getAttributeSelectors().chanBox.isEnabled());
+    EXPECT_EQ (editor->getAttributeSelectors().chanBox.getText(), "1");
+
+    play (playControl);
+    ASSERT_TRUE (pumpUntil ([&] { return selectedCid() == playControl.cid; }, 60000));
+    EXPECT_EQ (editor->getListeningStatus(),
+               "Learn: 2 controls send note channel 1 number 94 value 0 (Play, Keys); selected the first, Play.");
+    EXPECT_EQ (editor->getSurfaceLights().getLit(), juce::Array<int> ({ playControl.cid, 31 }));
+
+    // A message no control sends selects nothing else.
+    play (juce::MidiMessage::controllerEvent (16, 119, 5));
+    ASSERT_TRUE (pumpUntil ([&] { return editor->getListeningStatus().contains ("no control sends"); }, 60000));
+    EXPECT_EQ (editor->getListeningStatus(), "Learn: no control sends cc channel 16 number 119 value 5 under this map; nothing selected.");
+    EXPECT_EQ (selectedCid(), playControl.cid);
+    EXPECT_TRUE (editor->getSurfaceLights().getLit().isEmpty());
+
+    // Off again: the port is closed and touches select nothing.
+    click (*editor->getCommandButton ("Learn"));
+    EXPECT_FALSE (editor->isLearning());
+    EXPECT_FALSE (editor->getKeyboardListener().isListening());
+    EXPECT_EQ (editor->getListeningStatus(), "");
+}
+
+// The monitor shows each message with the controls that send it, and "-" for none.
+TEST_F (ListeningEditor, MonitorListsTheMessagesWithTheirControls)
+{
+    const auto playControl = control ("Play");
+    click (*editor->getCommandButton ("Monitor"));
+    auto* window = editor->getMonitorWindow();
+    ASSERT_NE (window, nullptr);
+    EXPECT_TRUE (window->isVisible());
+    EXPECT_EQ (window->getView().getPortStatus(), "Listening to " + sim::installedUnit()->getPortName() + ".");
+
+    play (playControl);
+    play (juce::MidiMessage::controllerEvent (16, 119, 5));
+    const auto& lines = window->getView().getLines();
+    ASSERT_TRUE (pumpUntil ([&] { return lines.size() == 3; }, 60000)) << lines.joinIntoString ("\n");
+    const auto press = messagesSentBy (playControl, 0).front();
+    EXPECT_TRUE (lines[0].contains (juce::String::toHexString (press.getRawData(), press.getRawDataSize()).toUpperCase()));
+    EXPECT_TRUE (lines[0].contains (describeMessage (press)));
+    EXPECT_TRUE (lines[0].trimEnd().endsWith ("Play,Keys")) << lines[0];
+    EXPECT_TRUE (lines[2].trimEnd().endsWith ("-"));
+
+    window->closeButtonPressed();
+    EXPECT_FALSE (editor->getKeyboardListener().isListening());
+}
+
+// Verify names the controls in turn and reports each touch: all match when the keyboard got
+// the map; after one control is changed in the editor, exactly that one is reported.
+TEST_F (ListeningEditor, VerifyReportsEachTouchedControl)
+{
+    const auto sentMap = summariseControls (Vantry::getInstance()->getCurrentMap());
+    const auto playAll = [&]
+    {
+        for (auto& c : sentMap)
+            play (c, controlIsPiano (c.cid) ? 60 : 100);
+    };
+
+    click (*editor->getCommandButton ("Verify"));
+    auto* window = editor->getVerifyWindow();
+    ASSERT_NE (window, nullptr);
+    EXPECT_TRUE (window->getView().getPrompt().startsWith ("Touch " + sentMap.front().caption));
+    playAll();
+    ASSERT_TRUE (pumpUntil ([&] { return window->getView().getVerification()->isComplete(); }, 60000));
+    EXPECT_EQ (window->getView().getPrompt(), "Every control sends what the preset says.");
+    EXPECT_EQ (window->getView().getVerification()->numMismatched(), 0) << window->getView().getReport();
+
+    // The user edits Play after the send (User Defined lets a button's note change).
+    editor->getModeSelector().setSelectedId (CtMode::userDefined + 1, juce::sendNotificationSync);
+    const auto udSent = summariseControls (Vantry::getInstance()->getCurrentMap());
+    Vantry::getInstance()->getCurrentMap().getControlById (control ("Play").cid).setProperty (Tags::value, 3, nullptr);
+
+    click (*editor->getCommandButton ("Verify"));
+    for (auto& c : udSent)
+        play (c, controlIsPiano (c.cid) ? 60 : 100);
+    ASSERT_TRUE (pumpUntil ([&] { return window->getView().getVerification()->isComplete(); }, 60000));
+    const auto& findings = window->getView().getVerification()->getFindings();
+    ASSERT_EQ (window->getView().getVerification()->numMismatched(), 1) << window->getView().getReport();
+    for (auto& f : findings)
+        EXPECT_EQ (f.matches(), f.control.caption != "Play") << f.control.caption << ": " << f.text();
+    EXPECT_TRUE (window->getView().getReport().contains ("Play      sends note channel")) << window->getView().getReport();
+    EXPECT_TRUE (window->getView().getPrompt().startsWith ("1 of "));
+}
