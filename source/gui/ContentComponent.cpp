@@ -552,6 +552,11 @@ void ContentComponent::setListeningStatus (const juce::String& text)
 
 void ContentComponent::updateListening (bool reopen)
 {
+    if (reportSelections && isLearning() != learningReported)
+    {
+        learningReported = isLearning();
+        std::fprintf (stderr, "Tessel Velmo: learn %s\n", learningReported ? "on" : "off");
+    }
     const bool monitorShown = monitorWindow != nullptr && monitorWindow->isVisible();
     const bool verifying = verifyWindow != nullptr && verifyWindow->isVisible();
     if (! isLearning() && ! monitorShown && ! verifying)

@@ -148,7 +148,9 @@ private:
     std::unique_ptr<MonitorWindow> monitorWindow;
     std::unique_ptr<VerifyWindow> verifyWindow;
     KeyboardListener keyboard; // last, so it stops before anything it hands messages to goes
+    // For tests of the whole program: selections and learn's state on standard error.
     bool reportSelections = false;
+    bool learningReported = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ContentComponent)
 };
