@@ -515,10 +515,26 @@ void ContentComponent::showMonitor()
     {
         monitorWindow = std::make_unique<MonitorWindow>();
         monitorWindow->onClose = [this] { updateListening(); };
+        // Under the editor, where the keyboard picture stays in view; above it when the screen
+        // has no room below; in any case on the screen.
+        auto bounds = monitorWindow->getBounds();
         if (auto* top = getTopLevelComponent(); top != nullptr && top->isOnDesktop())
-            monitorWindow->setTopLeftPosition (top->getScreenBounds().getBottomLeft().translated (0, 8));
+        {
+            const auto editorArea = top->getScreenBounds();
+            constexpr int frame = 32; // the title bar the window manager adds
+            bounds.setPosition (editorArea.getX(), editorArea.getBottom() + frame);
+            if (auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (editorArea))
+            {
+                if (bounds.getBottom() > display->userArea.getBottom())
+                    bounds.setY (editorArea.getY() - frame - bounds.getHeight());
+                bounds = bounds.constrainedWithin (display->userArea.withTrimmedTop (frame));
+            }
+            monitorWindow->setBounds (bounds);
+        }
         else
-            monitorWindow->centreWithSize (monitorWindow->getWidth(), monitorWindow->getHeight());
+        {
+            monitorWindow->centreWithSize (bounds.getWidth(), bounds.getHeight());
+        }
     }
     monitorWindow->setVisible (true);
     monitorWindow->toFront (false);

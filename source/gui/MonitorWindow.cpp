@@ -27,21 +27,25 @@ MonitorView::MonitorView()
     portStatus.setColour (juce::Label::textColourId, juce::Colours::black);
     addAndMakeVisible (portStatus);
 
-    columns.setFont (monospaced().boldened());
-    columns.setColour (juce::Label::textColourId, juce::Colours::black);
+    for (auto* editor : { &columns, &text })
+    {
+        editor->setReadOnly (true);
+        editor->setCaretVisible (false);
+        editor->setFont (monospaced());
+        editor->setColour (juce::TextEditor::backgroundColourId, juce::Colours::white);
+        editor->setColour (juce::TextEditor::textColourId, juce::Colours::black);
+        editor->setColour (juce::TextEditor::outlineColourId, juce::Colour (0xffbbbbbb));
+        addAndMakeVisible (*editor);
+    }
+    columns.setColour (juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
+    columns.setColour (juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
+    columns.setInterceptsMouseClicks (false, false);
     columns.setText (juce::String ("Time").paddedLeft (' ', 8) + "  " + juce::String ("Bytes").paddedRight (' ', 10) + "  "
                          + juce::String ("Message").paddedRight (' ', 37) + "  Control",
-                     juce::dontSendNotification);
-    columns.setBorderSize ({ 1, 4, 1, 4 });
-    addAndMakeVisible (columns);
-
+                     false);
     text.setMultiLine (true, false);
-    text.setReadOnly (true);
-    text.setCaretVisible (false);
     text.setScrollbarsShown (true);
-    text.setFont (monospaced());
-    addAndMakeVisible (text);
-    setSize (720, 320);
+    setSize (720, 220);
 }
 
 void MonitorView::setPortStatus (const juce::String& status)
@@ -62,7 +66,7 @@ void MonitorView::resized()
 {
     auto area = getLocalBounds().reduced (8);
     portStatus.setBounds (area.removeFromTop (22));
-    columns.setBounds (area.removeFromTop (22));
+    columns.setBounds (area.removeFromTop (24));
     text.setBounds (area);
 }
 

@@ -25,8 +25,7 @@ public:
 
 private:
     juce::Label portStatus;
-    juce::Label columns;
-    juce::TextEditor text;
+    juce::TextEditor columns, text; // the heading as the lines are set, so the columns line up
     juce::StringArray lines;
 };
 

@@ -13,6 +13,9 @@ VerifyView::VerifyView()
     report.setReadOnly (true);
     report.setCaretVisible (false);
     report.setFont (juce::Font (juce::Font::getDefaultMonospacedFontName(), 13.0f, juce::Font::plain));
+    report.setColour (juce::TextEditor::backgroundColourId, juce::Colours::white);
+    report.setColour (juce::TextEditor::textColourId, juce::Colours::black);
+    report.setColour (juce::TextEditor::outlineColourId, juce::Colour (0xffbbbbbb));
     addAndMakeVisible (report);
     setSize (620, 460);
 }
