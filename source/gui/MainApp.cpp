@@ -26,13 +26,18 @@ void MainApp::initialise (const juce::String&)
     initialised = true;
     routeTerminalSignalsToQuitRequests();
 
-    initializeApplication();
+    if (! initializeApplication())
+    {
+        setApplicationReturnValue (2);
+        quit();
+        return;
+    }
     windowIcons = std::make_unique<WindowIcons> (WindowIcons::programIcon());
     mainWindow = std::make_unique<MainWindow> (getApplicationName() + " " + getApplicationVersion());
     windowIcons->applyToAll();
 }
 
-void MainApp::initializeApplication()
+bool MainApp::initializeApplication()
 {
     // "--simulate MODEL" puts a simulated keyboard of that model in place of the MIDI service,
     // so the editor can be tried without hardware; it must come before the first MIDI query.
@@ -47,6 +52,22 @@ void MainApp::initializeApplication()
             std::cerr << "Tessel Velmo: " << result.getErrorMessage() << std::endl;
     }
 
+    // "--play SCRIPT": the simulated unit plays the script once, a second after start-up and
+    // once the editor listens to it, so that a demo or a test sees it. A script it cannot play
+    // ends the start-up.
+    const int play = parameters.indexOf ("--play");
+    if (play >= 0)
+    {
+        auto* unit = sim::installedUnit();
+        const auto result = unit == nullptr ? juce::Result::fail ("--play needs --simulate MODEL: only a simulated unit plays a script")
+                                            : unit->play (parameters[play + 1], 1000);
+        if (result.failed())
+        {
+            std::cerr << "Tessel Velmo: " << result.getErrorMessage() << std::endl;
+            return false;
+        }
+    }
+
     // Asked once so that the MIDI service is up before anything needs it; the lists are not kept.
     midiports::backend().getInputNames();
     midiports::backend().getOutputNames();
@@ -54,6 +75,7 @@ void MainApp::initializeApplication()
     startupMap = std::make_unique<CtMap>();
     if (auto* store = Vantry::getInstance())
         store->restoreSettings();
+    return true;
 }
 
 void MainApp::shutdown()

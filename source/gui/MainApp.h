@@ -50,7 +50,8 @@ public:
     };
 
 private:
-    void initializeApplication();
+    // False when the command line asks for what cannot be done; the editor then quits (exit code 2).
+    bool initializeApplication();
 
     std::unique_ptr<WindowIcons> windowIcons; // outlives the windows it looks after
     std::unique_ptr<MainWindow> mainWindow;
