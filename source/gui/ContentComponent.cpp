@@ -513,7 +513,7 @@ void ContentComponent::showMonitor()
 {
     if (monitorWindow == nullptr)
     {
-        monitorWindow = std::make_unique<MonitorWindow>();
+        monitorWindow = std::make_unique<MonitorWindow> (monitorView);
         monitorWindow->onClose = [this] { updateListening(); };
         // Under the editor, where the keyboard picture stays in view; above it when the screen
         // has no room below; in any case on the screen.
@@ -595,12 +595,17 @@ void ContentComponent::updateListening (bool reopen)
     else
         status = "No MIDI input named \"" + g_lastSelectedDevice + "\": choose the keyboard with Connect.";
 
-    if (monitorWindow != nullptr)
-        monitorWindow->getView().setPortStatus (status);
+    monitorView.setPortStatus (status);
     if (verifyWindow != nullptr)
         verifyWindow->getView().setPortStatus (status);
     if (isLearning())
-        setListeningStatus (keyboard.isListening() ? "Learn is on: touch a control on the keyboard to select it." : status);
+    {
+        // What learn last found stays said until learn finds something else.
+        if (! keyboard.isListening())
+            setListeningStatus (status);
+        else if (! getListeningStatus().startsWith ("Learn: "))
+            setListeningStatus ("Learn is on: touch a control on the keyboard to select it.");
+    }
     else
         setListeningStatus (keyboard.isListening() ? juce::String() : status);
 }
@@ -613,8 +618,7 @@ void ContentComponent::keyboardMessage (const juce::MidiMessage& message)
         senders.add (control.cid);
     const auto description = describeMessage (message);
 
-    if (monitorWindow != nullptr)
-        monitorWindow->getView().addLine (MonitorView::lineFor (message, description, captionsOf (controls)));
+    monitorView.addLine (MonitorView::lineFor (message, description, captionsOf (controls)));
     lights.light (senders);
     if (verifyWindow != nullptr && verifyWindow->isVisible())
         verifyWindow->getView().receive (message);

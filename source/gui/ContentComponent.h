@@ -145,6 +145,7 @@ private:
     mutable AboutBoxes aboutBoxes;
 
     SurfaceLights lights;
+    MonitorView monitorView; // filled while listening, shown or not
     std::unique_ptr<MonitorWindow> monitorWindow;
     std::unique_ptr<VerifyWindow> verifyWindow;
     KeyboardListener keyboard; // last, so it stops before anything it hands messages to goes

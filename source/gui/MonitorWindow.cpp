@@ -70,8 +70,8 @@ void MonitorView::resized()
     text.setBounds (area);
 }
 
-MonitorWindow::MonitorWindow()
-    : juce::DocumentWindow (title, juce::Colour (0xffeeeeee), juce::DocumentWindow::closeButton, true)
+MonitorWindow::MonitorWindow (MonitorView& v)
+    : juce::DocumentWindow (title, juce::Colour (0xffeeeeee), juce::DocumentWindow::closeButton, true), view (v)
 {
     setUsingNativeTitleBar (true);
     setContentNonOwned (&view, true);

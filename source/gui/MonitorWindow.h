@@ -36,12 +36,13 @@ class MonitorWindow : public juce::DocumentWindow
 public:
     static constexpr const char* title = "Keyboard Monitor";
 
-    MonitorWindow();
+    // Shows the view, which its owner keeps filling while the window is closed.
+    explicit MonitorWindow (MonitorView&);
     MonitorView& getView() { return view; }
 
     std::function<void()> onClose;
     void closeButtonPressed() override;
 
 private:
-    MonitorView view;
+    MonitorView& view;
 };

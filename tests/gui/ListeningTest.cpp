@@ -83,6 +83,14 @@ TEST_F (ListeningEditor, LearnSelectsTheControlThatSendsTheMessage)
     // The selectors show it, as after a click: the wheels' option is enabled.
     EXPECT_TRUE (editor->getAttributeSelectors().chanBox.isEnabled());
     EXPECT_EQ (editor->getAttributeSelectors().chanBox.getText(), "1");
+    // The light goes out by itself, and opening the monitor keeps what learn said.
+    EXPECT_TRUE (pumpUntil ([&] { return editor->getSurfaceLights().getLit().isEmpty(); }, 60000));
+    EXPECT_FALSE (editor->getSurfaceLights().isVisible());
+    editor->showMonitor();
+    EXPECT_EQ (editor->getListeningStatus(), "Learn: Mod sends cc channel 1 number 1 value 100.");
+    EXPECT_TRUE (editor->getMonitorWindow()->getView().getLines()[0].contains ("cc channel 1 number 1 value 100"));
+    editor->getMonitorWindow()->closeButtonPressed();
+    EXPECT_TRUE (editor->getKeyboardListener().isListening()); // learn still listens
 
     play (playControl);
     ASSERT_TRUE (pumpUntil ([&] { return selectedCid() == playControl.cid; }, 60000));
