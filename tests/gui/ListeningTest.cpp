@@ -136,39 +136,57 @@ TEST_F (ListeningEditor, MonitorListsTheMessagesWithTheirControls)
     EXPECT_FALSE (editor->getKeyboardListener().isListening());
 }
 
-// Verify names the controls in turn and reports each touch: all match when the keyboard got
-// the map; after one control is changed in the editor, exactly that one is reported.
-TEST_F (ListeningEditor, VerifyReportsEachTouchedControl)
+// A script that touches every control of the map once, in the order Verify names them.
+juce::String touchEveryControl()
 {
-    const auto sentMap = summariseControls (Vantry::getInstance()->getCurrentMap());
-    const auto playAll = [&]
+    juce::StringArray actions;
+    for (auto& c : summariseControls (Vantry::getInstance()->getCurrentMap()))
+        actions.add (controlIsPiano (c.cid) ? juce::String ("key 60") : controlIsButton (c.cid) ? c.caption : c.caption + "=100");
+    return actions.joinIntoString (";");
+}
+
+// Verify after Send: the unit, played control by control, sends what the map says; after one
+// control is changed in the editor (and not sent), exactly that one is reported.
+TEST_F (ListeningEditor, VerifyAfterSendReportsExactlyTheControlsThatDiffer)
+{
+    auto* unit = sim::installedUnit();
+    editor->getModeSelector().setSelectedId (CtMode::userDefined + 1, juce::sendNotificationSync);
+    click (*editor->getCommandButton ("Send Data"));
+    ASSERT_TRUE (unit->waitForTransfers (1, 60000));
+    ASSERT_EQ (dialogs->last()->text, "Done!");
+
+    const auto verify = [&]
     {
-        for (auto& c : sentMap)
-            play (c, controlIsPiano (c.cid) ? 60 : 100);
+        click (*editor->getCommandButton ("Verify"));
+        auto* window = editor->getVerifyWindow();
+        EXPECT_TRUE (window != nullptr && window->isVisible());
+        EXPECT_TRUE (window->getView().getPrompt().startsWith ("Touch R on the keyboard")) << window->getView().getPrompt();
+        EXPECT_TRUE (unit->play (touchEveryControl()).wasOk());
+        EXPECT_TRUE (pumpUntil ([&] { return window->getView().getVerification()->isComplete(); }, 60000))
+            << window->getView().getReport();
+        return window;
     };
 
-    click (*editor->getCommandButton ("Verify"));
-    auto* window = editor->getVerifyWindow();
-    ASSERT_NE (window, nullptr);
-    EXPECT_TRUE (window->getView().getPrompt().startsWith ("Touch " + sentMap.front().caption));
-    playAll();
-    ASSERT_TRUE (pumpUntil ([&] { return window->getView().getVerification()->isComplete(); }, 60000));
+    auto* window = verify();
     EXPECT_EQ (window->getView().getPrompt(), "Every control sends what the preset says.");
     EXPECT_EQ (window->getView().getVerification()->numMismatched(), 0) << window->getView().getReport();
 
-    // The user edits Play after the send (User Defined lets a button's note change).
-    editor->getModeSelector().setSelectedId (CtMode::userDefined + 1, juce::sendNotificationSync);
-    const auto udSent = summariseControls (Vantry::getInstance()->getCurrentMap());
-    Vantry::getInstance()->getCurrentMap().getControlById (control ("Play").cid).setProperty (Tags::value, 3, nullptr);
+    // Play gets another note through the selectors, after the send.
+    auto& playView = *editor->getSurface().getView (control ("Play").cid);
+    click (playView);
+    auto& message = editor->getAttributeSelectors().msgBox;
+    message.setSelectedItemIndex ((message.getSelectedItemIndex() + 1) % message.getNumItems(), juce::sendNotificationSync);
+    const auto changed = control ("Play");
 
-    click (*editor->getCommandButton ("Verify"));
-    for (auto& c : udSent)
-        play (c, controlIsPiano (c.cid) ? 60 : 100);
-    ASSERT_TRUE (pumpUntil ([&] { return window->getView().getVerification()->isComplete(); }, 60000));
-    const auto& findings = window->getView().getVerification()->getFindings();
+    window = verify();
     ASSERT_EQ (window->getView().getVerification()->numMismatched(), 1) << window->getView().getReport();
-    for (auto& f : findings)
+    for (auto& f : window->getView().getVerification()->getFindings())
         EXPECT_EQ (f.matches(), f.control.caption != "Play") << f.control.caption << ": " << f.text();
-    EXPECT_TRUE (window->getView().getReport().contains ("Play      sends note channel")) << window->getView().getReport();
+    EXPECT_TRUE (window->getView().getReport().contains ("Play      sends note channel " + juce::String (changed.channel)
+                                                         + " number 94, the preset says " + describeSetting (changed)))
+        << window->getView().getReport();
     EXPECT_TRUE (window->getView().getPrompt().startsWith ("1 of "));
+
+    window->closeButtonPressed();
+    EXPECT_FALSE (editor->getKeyboardListener().isListening());
 }
