@@ -58,6 +58,11 @@ void MonitorView::addLine (const juce::String& line)
     lines.add (line);
     if (lines.size() > maxLines)
         lines.removeRange (0, lines.size() - maxLines);
+    triggerAsyncUpdate();
+}
+
+void MonitorView::handleAsyncUpdate()
+{
     text.setText (lines.joinIntoString ("\n"), false);
     text.moveCaretToEnd();
 }

@@ -6,7 +6,7 @@
 // The last messages from the keyboard, one line each: seconds since listening started, the
 // bytes, what the message is, and the controls that send it under the current map. Above
 // them, which input is being listened to, or why none is.
-class MonitorView : public juce::Component
+class MonitorView : public juce::Component, private juce::AsyncUpdater
 {
 public:
     MonitorView();
@@ -24,6 +24,9 @@ public:
     static constexpr int maxLines = 200;
 
 private:
+    // A burst of messages (a fader swept) sets the text once, not once per line.
+    void handleAsyncUpdate() override;
+
     juce::Label portStatus;
     juce::TextEditor columns, text; // the heading as the lines are set, so the columns line up
     juce::StringArray lines;
