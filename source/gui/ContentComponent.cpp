@@ -547,7 +547,10 @@ void ContentComponent::startVerify()
     {
         verifyWindow = std::make_unique<VerifyWindow>();
         verifyWindow->onClose = [this] { updateListening(); };
-        verifyWindow->centreAroundComponent (this, verifyWindow->getWidth(), verifyWindow->getHeight());
+        if (auto* top = getTopLevelComponent(); top != nullptr && top->isOnDesktop())
+            verifyWindow->setBounds (verifyWindow->getBounds().withCentre (top->getScreenBounds().getCentre()));
+        else
+            verifyWindow->centreWithSize (verifyWindow->getWidth(), verifyWindow->getHeight());
     }
     verifyWindow->getView().start (summariseControls (store().getCurrentMap()));
     verifyWindow->setVisible (true);

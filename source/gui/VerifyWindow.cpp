@@ -17,7 +17,7 @@ VerifyView::VerifyView()
     report.setColour (juce::TextEditor::textColourId, juce::Colours::black);
     report.setColour (juce::TextEditor::outlineColourId, juce::Colour (0xffbbbbbb));
     addAndMakeVisible (report);
-    setSize (620, 460);
+    setSize (620, 420);
 }
 
 void VerifyView::start (std::vector<ControlSummary> toTouch)
@@ -55,9 +55,12 @@ void VerifyView::refresh()
     prompt.setText (text, juce::dontSendNotification);
 
     // Captions padded into a column, for the fixed-width font.
+    int width = 0;
+    for (auto& finding : verification->getFindings())
+        width = juce::jmax (width, finding.control.caption.length());
     juce::StringArray lines;
     for (auto& finding : verification->getFindings())
-        lines.add (finding.control.caption.paddedRight (' ', 10) + finding.text());
+        lines.add (finding.control.caption.paddedRight (' ', width + 2) + finding.text());
     report.setText (lines.joinIntoString ("\n"), false);
 }
 

@@ -182,7 +182,7 @@ TEST_F (ListeningEditor, VerifyAfterSendReportsExactlyTheControlsThatDiffer)
     ASSERT_EQ (window->getView().getVerification()->numMismatched(), 1) << window->getView().getReport();
     for (auto& f : window->getView().getVerification()->getFindings())
         EXPECT_EQ (f.matches(), f.control.caption != "Play") << f.control.caption << ": " << f.text();
-    EXPECT_TRUE (window->getView().getReport().contains ("Play      sends note channel " + juce::String (changed.channel)
+    EXPECT_TRUE (window->getView().getReport().contains (juce::String ("Play").paddedRight (' ', 12) + "sends note channel " + juce::String (changed.channel)
                                                          + " number 94, the preset says " + describeSetting (changed)))
         << window->getView().getReport();
     EXPECT_TRUE (window->getView().getPrompt().startsWith ("1 of "));
