@@ -353,11 +353,12 @@ void ContentComponent::buttonClicked (juce::Button* button)
     else if (button == &upgradeButton)   doFirmwareUpgrade();
 }
 
-void ContentComponent::selectControl (MappableButton& view)
+void ContentComponent::selectControl (MappableButton& view, bool takeFocus)
 {
     clearToggleStates();
     view.setToggleState (true, juce::dontSendNotification);
-    view.grabKeyboardFocus();
+    if (takeFocus)
+        view.grabKeyboardFocus();
     updAttrBoxesWith (view);
     if (reportSelections)
         std::fprintf (stderr, "Tessel Velmo: selected %s (control %d)\n", surfaceCaptionOf (view.getCid()).toRawUTF8(), view.getCid());
@@ -628,25 +629,30 @@ void ContentComponent::keyboardMessage (const juce::MidiMessage& message)
 
     // Clock, sensing and System Exclusive come from no control; they must not undo what a touch selected.
     if (isLearning() && message.getChannel() > 0)
-        learnFrom (message, description, senders);
+        learnFrom (message, controls);
 }
 
-void ContentComponent::learnFrom (const juce::MidiMessage&, const juce::String& description, const juce::Array<int>& senders)
+void ContentComponent::learnFrom (const juce::MidiMessage& message, const std::vector<ControlSummary>& senders)
 {
-    juce::StringArray captions;
-    for (int cid : senders)
-        captions.add (surfaceCaptionOf (cid));
-
-    if (senders.isEmpty())
+    // Where it goes, without the value: a press and its release say the same.
+    const auto address = describeAddress (message);
+    if (senders.empty())
     {
-        setListeningStatus ("Learn: no control sends " + description + " under this map; nothing selected.");
+        setListeningStatus ("Learn: no control sends " + address + " under this map; nothing selected.");
         return;
     }
-    if (auto* view = surface.getView (senders.getFirst()))
-        selectControl (*view);
+
+    const auto& first = senders.front();
+    if (auto* view = surface.getView (first.cid))
+        selectControl (*view, juce::Process::isForegroundProcess());
     if (senders.size() == 1)
-        setListeningStatus ("Learn: " + captions[0] + " sends " + description + ".");
-    else
-        setListeningStatus ("Learn: " + juce::String (senders.size()) + " controls send " + description + " ("
-                            + captions.joinIntoString (", ") + "); selected the first, " + captions[0] + ".");
+    {
+        setListeningStatus ("Learn: " + first.caption + " sends " + address + ".");
+        return;
+    }
+    juce::StringArray captions;
+    for (auto& control : senders)
+        captions.add (control.caption);
+    setListeningStatus ("Learn: " + juce::String ((int) senders.size()) + " controls send " + address + " ("
+                        + captions.joinIntoString (", ") + "); selected the first, " + first.caption + ".");
 }

@@ -4,6 +4,7 @@
 #include "AboutBoxes.h"
 #include "AttributeSelectors.h"
 #include "CtModeComboBox.h"
+#include "ControlSummary.h"
 #include "HoverTooltips.h"
 #include "KeyboardListener.h"
 #include "MonitorWindow.h"
@@ -105,10 +106,11 @@ private:
     // After a change of the maps as a whole (load, undo, redo): mode, model, views, selectors.
     void showStoreState();
     // The view clicked, or found by learn: the only one selected, its mapping in the selectors.
-    void selectControl (MappableButton& view);
+    // Learn takes the focus only while the user is in this program, not from another one.
+    void selectControl (MappableButton& view, bool takeFocus = true);
     void updateListening (bool reopen = false);
     void setListeningStatus (const juce::String&);
-    void learnFrom (const juce::MidiMessage&, const juce::String& description, const juce::Array<int>& senders);
+    void learnFrom (const juce::MidiMessage&, const std::vector<ControlSummary>& senders);
 
     void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override { triggerAsyncUpdate(); }
     void valueTreeChildAdded (juce::ValueTree&, juce::ValueTree&) override { triggerAsyncUpdate(); }

@@ -78,7 +78,7 @@ TEST_F (ListeningEditor, LearnSelectsTheControlThatSendsTheMessage)
 
     play (mod, 100);
     ASSERT_TRUE (pumpUntil ([&] { return selectedCid() == mod.cid; }, 60000));
-    EXPECT_EQ (editor->getListeningStatus(), "Learn: Mod sends cc channel 1 number 1 value 100.");
+    EXPECT_EQ (editor->getListeningStatus(), "Learn: Mod sends cc channel 1 number 1.");
     EXPECT_TRUE (editor->getSurfaceLights().getLit().contains (mod.cid));
     // The selectors show it, as after a click: the wheels' option is enabled.
     EXPECT_TRUE (editor->getAttributeSelectors().chanBox.isEnabled());
@@ -87,7 +87,7 @@ TEST_F (ListeningEditor, LearnSelectsTheControlThatSendsTheMessage)
     EXPECT_TRUE (pumpUntil ([&] { return editor->getSurfaceLights().getLit().isEmpty(); }, 60000));
     EXPECT_FALSE (editor->getSurfaceLights().isVisible());
     editor->showMonitor();
-    EXPECT_EQ (editor->getListeningStatus(), "Learn: Mod sends cc channel 1 number 1 value 100.");
+    EXPECT_EQ (editor->getListeningStatus(), "Learn: Mod sends cc channel 1 number 1.");
     EXPECT_TRUE (editor->getMonitorWindow()->getView().getLines()[0].contains ("cc channel 1 number 1 value 100"));
     editor->getMonitorWindow()->closeButtonPressed();
     EXPECT_TRUE (editor->getKeyboardListener().isListening()); // learn still listens
@@ -95,13 +95,13 @@ TEST_F (ListeningEditor, LearnSelectsTheControlThatSendsTheMessage)
     play (playControl);
     ASSERT_TRUE (pumpUntil ([&] { return selectedCid() == playControl.cid; }, 60000));
     EXPECT_EQ (editor->getListeningStatus(),
-               "Learn: 2 controls send note channel 1 number 94 value 0 (Play, Keys); selected the first, Play.");
+               "Learn: 2 controls send note channel 1 number 94 (Play, Keys); selected the first, Play.");
     EXPECT_EQ (editor->getSurfaceLights().getLit(), juce::Array<int> ({ playControl.cid, 31 }));
 
     // A message no control sends selects nothing else.
     play (juce::MidiMessage::controllerEvent (16, 119, 5));
     ASSERT_TRUE (pumpUntil ([&] { return editor->getListeningStatus().contains ("no control sends"); }, 60000));
-    EXPECT_EQ (editor->getListeningStatus(), "Learn: no control sends cc channel 16 number 119 value 5 under this map; nothing selected.");
+    EXPECT_EQ (editor->getListeningStatus(), "Learn: no control sends cc channel 16 number 119 under this map; nothing selected.");
     EXPECT_EQ (selectedCid(), playControl.cid);
     EXPECT_TRUE (editor->getSurfaceLights().getLit().isEmpty());
 
