@@ -638,7 +638,7 @@ void ContentComponent::learnFrom (const juce::MidiMessage& message, const std::v
     const auto address = describeAddress (message);
     if (senders.empty())
     {
-        setListeningStatus ("Learn: no control sends " + address + " under this map; nothing selected.");
+        setListeningStatus ("Learn: no control sends " + address + " under this map.");
         return;
     }
 

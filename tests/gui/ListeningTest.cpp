@@ -101,7 +101,7 @@ TEST_F (ListeningEditor, LearnSelectsTheControlThatSendsTheMessage)
     // A message no control sends selects nothing else.
     play (juce::MidiMessage::controllerEvent (16, 119, 5));
     ASSERT_TRUE (pumpUntil ([&] { return editor->getListeningStatus().contains ("no control sends"); }, 60000));
-    EXPECT_EQ (editor->getListeningStatus(), "Learn: no control sends cc channel 16 number 119 under this map; nothing selected.");
+    EXPECT_EQ (editor->getListeningStatus(), "Learn: no control sends cc channel 16 number 119 under this map.");
     EXPECT_EQ (selectedCid(), playControl.cid);
     EXPECT_TRUE (editor->getSurfaceLights().getLit().isEmpty());
 
