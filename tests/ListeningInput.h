@@ -39,6 +39,12 @@ public:
         return lines;
     }
 
+    std::vector<juce::MidiMessage> messages() const
+    {
+        std::lock_guard<std::mutex> l (lock);
+        return received;
+    }
+
     void clear()
     {
         std::lock_guard<std::mutex> l (lock);

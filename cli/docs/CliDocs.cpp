@@ -96,6 +96,7 @@ juce::StringPairArray optionsOf (const juce::String& usage)
             options.set (tokens[i], takesValue ? value : juce::String());
         }
     options.set ("--simulate", "MODEL");
+    options.set ("--play", "SCRIPT");
     return options;
 }
 
@@ -149,7 +150,7 @@ juce::String velmoManPage()
 juce::String editorManPage()
 {
     juce::String page = header ("tessel-velmo", "editor for Tessel USB-MIDI controller keyboards");
-    page << ".SH SYNOPSIS\n.B tessel\\-velmo\n[\\fB\\-\\-simulate\\fR \\fIMODEL\\fR]\n"
+    page << ".SH SYNOPSIS\n.B tessel\\-velmo\n[\\fB\\-\\-simulate\\fR \\fIMODEL\\fR [\\fB\\-\\-play\\fR \\fISCRIPT\\fR]]\n"
          << ".SH DESCRIPTION\n"
          << "The Tessel Velmo editor: pick a workstation control layout, click a control on the picture "
             "of the keyboard, set what it sends, save and load presets, send the set\\-up to the "
@@ -160,6 +161,12 @@ juce::String editorManPage()
          << "A simulated keyboard of that model on a virtual MIDI bus stands in for the system's MIDI "
             "ports, so the editor can be tried without hardware. Models: "
          << roff (quotedList (modelNames())) << ".\n"
+         << ".TP\n.BI \\-\\-play \" SCRIPT\"\n"
+         << "The simulated keyboard plays the script once, a second after start\\-up and once the editor "
+            "listens to it: actions separated by \";\", each a control's caption as "
+         << roff ("velmo show") << " prints it (a button pressed and released), CAPTION=VALUE (the fader, "
+            "knob, a wheel or a pedal moved to 0 to 127) or \"key NOTE\". A script the keyboard cannot "
+            "play ends the start\\-up with exit status 2.\n"
          << ".SH ENVIRONMENT\n"
          << ".TP\n.B QAVLO_FIRMWARE_URL\nThe firmware server's root, for online upgrades.\n"
          << ".TP\n.B VELMO_SETTINGS_ROOT\nAn absolute folder that holds the settings file instead of the usual place.\n"

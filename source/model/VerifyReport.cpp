@@ -49,7 +49,12 @@ Verification::Verification (std::vector<ControlSummary> toTouch)
 
 bool Verification::continuesTouch (const juce::MidiMessage& m) const
 {
-    return inTouch && sameAddress (touchStart, m) && ! (released && isAboveZero (m));
+    if (! inTouch || ! sameAddress (touchStart, m))
+        return false;
+    if (released && isAboveZero (m))
+        return false;
+    const auto* next = nextToTouch();
+    return next == nullptr || isZero (m) || ! controlSends (*next, m);
 }
 
 void Verification::receive (const juce::MidiMessage& m)

@@ -23,7 +23,9 @@ struct VerifyFinding
 
 // Follows the touches as the messages come. A touch is a run of messages to one address (the
 // press and release of a button, the moves of a fader); a note or controller that comes back
-// above 0 after going to 0 is the next touch. Not thread-safe: feed it from one thread.
+// above 0 after going to 0 is the next touch, and so is a message other than a release that the
+// next control sends as the preset says: when two controls in a row send the same message, only
+// the order tells them apart. Not thread-safe: feed it from one thread.
 class Verification
 {
 public:
