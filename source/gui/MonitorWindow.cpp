@@ -4,15 +4,15 @@ namespace
 {
 juce::Font monospaced() { return juce::Font (juce::Font::getDefaultMonospacedFontName(), 13.0f, juce::Font::plain); }
 
-// The bytes as `velmo encode` writes them; System Exclusive by its length, as it can be long.
+// The bytes as `velmo encode` writes them; of System Exclusive, which can be long, the first
+// few (the description gives its length).
 juce::String bytesOf (const juce::MidiMessage& m)
 {
-    if (m.isSysEx())
-        return "F0.. " + juce::String (m.getRawDataSize()) + " bytes";
-    juce::StringArray bytes;
-    for (int i = 0; i < m.getRawDataSize(); ++i)
-        bytes.add (juce::String::toHexString (m.getRawData()[i]).paddedLeft ('0', 2).toUpperCase());
-    return bytes.joinIntoString (" ");
+    constexpr int shownOfSysEx = 4;
+    const int size = m.getRawDataSize();
+    const int shown = m.isSysEx() ? juce::jmin (size, shownOfSysEx) : size;
+    auto bytes = juce::String::toHexString (m.getRawData(), shown).toUpperCase();
+    return shown < size ? bytes + " ..." : bytes;
 }
 } // namespace
 

@@ -124,13 +124,18 @@ TEST_F (ListeningEditor, MonitorListsTheMessagesWithTheirControls)
 
     play (playControl);
     play (juce::MidiMessage::controllerEvent (16, 119, 5));
+    const juce::uint8 identity[] = { 0x7E, 0x7F, 0x06, 0x02, 0x00, 0x20, 0x33 };
+    play (juce::MidiMessage::createSysExMessage (identity, (int) sizeof (identity)));
     const auto& lines = window->getView().getLines();
-    ASSERT_TRUE (pumpUntil ([&] { return lines.size() == 3; }, 60000)) << lines.joinIntoString ("\n");
+    ASSERT_TRUE (pumpUntil ([&] { return lines.size() == 4; }, 60000)) << lines.joinIntoString ("\n");
     const auto press = messagesSentBy (playControl, 0).front();
     EXPECT_TRUE (lines[0].contains (juce::String::toHexString (press.getRawData(), press.getRawDataSize()).toUpperCase()));
     EXPECT_TRUE (lines[0].contains (describeMessage (press)));
     EXPECT_TRUE (lines[0].trimEnd().endsWith ("Play,Keys")) << lines[0];
     EXPECT_TRUE (lines[2].trimEnd().endsWith ("-"));
+    EXPECT_TRUE (lines[3].contains ("F0 7E 7F 06 ...")) << lines[3];
+    EXPECT_TRUE (lines[3].contains ("sysex 9 bytes")) << lines[3];
+    EXPECT_TRUE (lines[3].trimEnd().endsWith ("-"));
 
     window->closeButtonPressed();
     EXPECT_FALSE (editor->getKeyboardListener().isListening());
@@ -189,4 +194,23 @@ TEST_F (ListeningEditor, VerifyAfterSendReportsExactlyTheControlsThatDiffer)
 
     window->closeButtonPressed();
     EXPECT_FALSE (editor->getKeyboardListener().isListening());
+}
+
+// Without the keyboard's input the editor says why it hears nothing, and listens once the
+// keyboard is back and chosen again.
+TEST_F (ListeningEditor, SaysWhyItCannotListen)
+{
+    auto* unit = sim::installedUnit();
+    const auto name = unit->getPortName();
+    unit->removePorts();
+
+    editor->setLearning (true);
+    EXPECT_FALSE (editor->getKeyboardListener().isListening());
+    EXPECT_EQ (editor->getListeningStatus(), "No MIDI input named \"" + name + "\": choose the keyboard with Connect.");
+
+    unit->addPorts (name);
+    dialogs->modalScript = [] (juce::Component&) { return 1; }; // Connect, on the keyboard already chosen
+    click (*editor->getCommandButton ("Connect"));
+    EXPECT_TRUE (editor->getKeyboardListener().isListening());
+    EXPECT_EQ (editor->getListeningStatus(), "Learn is on: touch a control on the keyboard to select it.");
 }
