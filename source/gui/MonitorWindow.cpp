@@ -14,12 +14,17 @@ juce::String bytesOf (const juce::MidiMessage& m)
     auto bytes = juce::String::toHexString (m.getRawData(), shown).toUpperCase();
     return shown < size ? bytes + " ..." : bytes;
 }
+
+// The four columns, padded for a fixed-width font; the heading uses it too, so they line up.
+juce::String columnsOf (const juce::String& time, const juce::String& bytes, const juce::String& message, const juce::String& controls)
+{
+    return time.paddedLeft (' ', 8) + "  " + bytes.paddedRight (' ', 10) + "  " + message.paddedRight (' ', 37) + "  " + controls;
+}
 } // namespace
 
 juce::String MonitorView::lineFor (const juce::MidiMessage& m, const juce::String& description, const juce::String& captions)
 {
-    return juce::String (m.getTimeStamp(), 3).paddedLeft (' ', 8) + "  " + bytesOf (m).paddedRight (' ', 10) + "  "
-         + description.paddedRight (' ', 37) + "  " + captions;
+    return columnsOf (juce::String (m.getTimeStamp(), 3), bytesOf (m), description, captions);
 }
 
 MonitorView::MonitorView()
@@ -40,9 +45,7 @@ MonitorView::MonitorView()
     columns.setColour (juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
     columns.setColour (juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
     columns.setInterceptsMouseClicks (false, false);
-    columns.setText (juce::String ("Time").paddedLeft (' ', 8) + "  " + juce::String ("Bytes").paddedRight (' ', 10) + "  "
-                         + juce::String ("Message").paddedRight (' ', 37) + "  Control",
-                     false);
+    columns.setText (columnsOf ("Time", "Bytes", "Message", "Control"), false);
     text.setMultiLine (true, false);
     text.setScrollbarsShown (true);
     setSize (720, 220);
