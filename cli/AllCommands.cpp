@@ -8,6 +8,7 @@ Command makePortsCommand();
 Command makeSendCommand();
 Command makeUpgradeCommand();
 Command makeShowCommand();
+Command makeMonitorCommand();
 Command makeSheetCommand();
 Command makeFirmwareListCommand();
 Command makeHistoryCommand();
@@ -20,6 +21,7 @@ void registerCommands()
     addCommand (makeSendCommand());
     addCommand (makeUpgradeCommand());
     addCommand (makeShowCommand());
+    addCommand (makeMonitorCommand());
     addCommand (makeSheetCommand());
     addCommand (makeFirmwareListCommand());
     addCommand (makeHistoryCommand());

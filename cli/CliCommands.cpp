@@ -90,6 +90,10 @@ juce::String helpText()
             "keyboard of that model on a virtual MIDI bus then stands in for the system's MIDI ports.\n"
             "With --simulate \"MODEL:half-written\" the unit starts as an interrupted upgrade leaves it,\n"
             "in firmware-upgrade mode.\n"
+            "With --play SCRIPT the simulated unit plays once the command listens to it (velmo monitor,\n"
+            "velmo send --verify): actions separated by \";\", each a caption as velmo show prints it\n"
+            "(press and release a button), CAPTION=VALUE (move the fader, knob, a wheel or a pedal to\n"
+            "0-127) or \"key NOTE\" (play key 0-127), as in --play \"Play;Fader=100;key 60\".\n"
             "A \"--\" ends the options: what follows is taken as it stands, such as a port name that\n"
             "begins with a dash (velmo identify -- -odd-name).\n";
     return text;

@@ -163,6 +163,12 @@ void VirtualMidiBus::stopInput (BusInput* in)
     startedInputs.erase (in);
 }
 
+bool VirtualMidiBus::hasStartedInput (int pairId) const
+{
+    std::lock_guard<std::mutex> l (stateLock);
+    return std::any_of (startedInputs.begin(), startedInputs.end(), [pairId] (BusInput* in) { return in->pairId == pairId; });
+}
+
 void VirtualMidiBus::sendToHost (int pairId, const juce::MidiMessage& m)
 {
     {

@@ -49,6 +49,10 @@ public:
     // the ports can change between a lookup and the open that follows it. Null removes it.
     void setListingHook (std::function<void()>);
 
+    // Whether a program has an input of the pair open and started, so that what the unit sends
+    // is heard.
+    bool hasStartedInput (int pairId) const;
+
     // Queues a message from the unit to every started input of the pair.
     void sendToHost (int pairId, const juce::MidiMessage&);
     // Blocks until everything queued so far has been delivered.

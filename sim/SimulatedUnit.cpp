@@ -1,5 +1,6 @@
 #include "SimulatedUnit.h"
 #include "DeviceSelectHelper.h"
+#include "MessageLookup.h"
 #include "qavlo_Product.h"
 
 #include <ostream>
@@ -12,7 +13,11 @@ SimulatedUnit::SimulatedUnit (midiports::VirtualMidiBus& b, int pid, std::ostrea
     addPorts (normalPortName (productId));
 }
 
-SimulatedUnit::~SimulatedUnit() { removePorts(); }
+SimulatedUnit::~SimulatedUnit()
+{
+    stopPlaying();
+    removePorts();
+}
 
 juce::String SimulatedUnit::normalPortName (int pid)
 {
@@ -148,8 +153,107 @@ void SimulatedUnit::handleFromHost (const juce::MidiMessage& m)
     {
         std::lock_guard<std::mutex> l (lock);
         ++transfers;
+        mapping = UnitMapping::fromTransfer (transfer.header, transfer.image);
+        toggledOn.clear();
     }
     transferArrived.notify_all();
+}
+
+UnitMapping SimulatedUnit::getMapping() const
+{
+    std::lock_guard<std::mutex> l (lock);
+    return mapping;
+}
+
+std::vector<juce::MidiMessage> SimulatedUnit::messagesFor (const PlayAction& action)
+{
+    std::lock_guard<std::mutex> l (lock);
+    const auto setting = mapping.settingOf (action.cid);
+    switch (action.kind)
+    {
+        case PlayAction::key:
+        {
+            const int note = action.value + mapping.keyShift();
+            return juce::isPositiveAndBelow (note, 128) ? messagesSentBy (setting, note) : std::vector<juce::MidiMessage>();
+        }
+        case PlayAction::move:
+        {
+            auto sent = messagesSentBy (setting, mapping.isReversed (action.cid) ? 127 - action.value : action.value);
+            if (mapping.returns (action.cid))
+                for (auto& m : messagesSentBy (setting, setting.type == CtType::pitch ? 64 : 0))
+                    sent.push_back (m);
+            return sent;
+        }
+        case PlayAction::press:
+        default:
+        {
+            auto sent = messagesSentBy (setting, 0);
+            if (! mapping.buttonsToggle() || sent.size() < 2)
+                return sent;
+            bool& on = toggledOn[action.cid];
+            on = ! on;
+            return { on ? sent.front() : sent.back() };
+        }
+    }
+}
+
+juce::Result SimulatedUnit::play (const juce::String& text, int delayMs)
+{
+    const auto script = PlayScript::parse (text);
+    if (! script.isValid())
+        return juce::Result::fail (script.error);
+
+    {
+        std::lock_guard<std::mutex> l (lock);
+        ++scriptsPlaying;
+    }
+    std::lock_guard<std::mutex> l (playersLock);
+    players.emplace_back ([this, actions = script.actions, delayMs] { playWhenListened (actions, delayMs); });
+    return juce::Result::ok();
+}
+
+bool SimulatedUnit::isListenedTo() const
+{
+    int id;
+    {
+        std::lock_guard<std::mutex> l (lock);
+        id = pairId;
+    }
+    return id != 0 && bus.hasStartedInput (id);
+}
+
+void SimulatedUnit::playWhenListened (std::vector<PlayAction> actions, int delayMs)
+{
+    // A player waits for the program: first the delay, then an open input port.
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    while (! stopping && (juce::Time::getMillisecondCounterHiRes() - start < delayMs || ! isListenedTo()))
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+
+    for (auto& action : actions)
+        if (! stopping)
+            for (auto& m : messagesFor (action))
+                sendToHost (m);
+
+    {
+        std::lock_guard<std::mutex> l (lock);
+        --scriptsPlaying;
+    }
+    playedAll.notify_all();
+}
+
+bool SimulatedUnit::waitUntilPlayed (int timeoutMs) const
+{
+    std::unique_lock<std::mutex> l (lock);
+    return playedAll.wait_for (l, std::chrono::milliseconds (timeoutMs), [&] { return scriptsPlaying == 0; });
+}
+
+void SimulatedUnit::stopPlaying()
+{
+    stopping = true;
+    std::lock_guard<std::mutex> l (playersLock);
+    for (auto& player : players)
+        player.join();
+    players.clear();
 }
 
 void SimulatedUnit::writeReportLine (const juce::String& line)

@@ -1,11 +1,17 @@
 #pragma once
 
+#include "PlayScript.h"
 #include "TransferDecoder.h"
+#include "UnitMapping.h"
 #include "VirtualMidiBus.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <iosfwd>
+#include <map>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 namespace sim
 {
@@ -15,6 +21,8 @@ namespace sim
 // line on its report stream:
 //   sim: transfer messages=<count> header=<18 hex digits> image=<284 hex digits>
 //   sim: bad transfer <reason>
+// It also plays: touched through a script, its controls send what its mapping says (see
+// UnitMapping), at first the factory's, then that of the last transfer it took.
 class SimulatedUnit : public midiports::VirtualMidiBus::Device
 {
 public:
@@ -53,6 +61,22 @@ public:
     // Hands the message to handleFromHost, then plays the vanishing fault.
     void receivedFromHost (int pairId, const juce::MidiMessage&) final;
 
+    // Plays a script (see PlayScript) as a player touching the controls would, on a thread of
+    // the unit's, once delayMs have passed and a program has the unit's input port open; returns
+    // at once. Fails, playing nothing, for a script that names a control the unit lacks or
+    // asks what it cannot do.
+    juce::Result play (const juce::String& script, int delayMs = 0);
+    // True once every script given so far has been played; false when the time ran out.
+    bool waitUntilPlayed (int timeoutMs) const;
+    // What the unit's controls send now.
+    UnitMapping getMapping() const;
+    // The messages one action makes the unit send now. Buttons that toggle send their press
+    // message on the first press and their release message on the second, nothing on release;
+    // a reversed knob or sustain pedal sends 127 less the value; a wheel that returns sends its
+    // rest position (the centre, or 0) after the value; a key outside 0 to 127 once shifted by
+    // the octave and transposition sends nothing.
+    std::vector<juce::MidiMessage> messagesFor (const PlayAction&);
+
     // While held, report lines wait and come out in order on release, so that a tool can
     // print its own outcome first even when the unit is quicker than the tool.
     void holdReports();
@@ -76,6 +100,9 @@ protected:
 
 private:
     void writeReportLine (const juce::String& line);
+    void playWhenListened (std::vector<PlayAction> actions, int delayMs);
+    bool isListenedTo() const;
+    void stopPlaying();
 
     midiports::VirtualMidiBus& bus;
     const int productId;
@@ -92,5 +119,13 @@ private:
     int transfers = 0;
     int messagesUntilVanishing = 0;
     bool comeBackAfterVanishing = false;
+    UnitMapping mapping = UnitMapping::factory();
+    std::map<int, bool> toggledOn; // buttons that toggle and are on
+
+    mutable std::condition_variable playedAll;
+    int scriptsPlaying = 0;
+    std::atomic<bool> stopping { false };
+    std::mutex playersLock;
+    std::vector<std::thread> players;
 };
 } // namespace sim

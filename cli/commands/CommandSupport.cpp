@@ -94,6 +94,7 @@ Options parseOptions (const juce::StringArray& args, juce::StringArray valueOpti
                       const juce::StringArray& switchOptions)
 {
     valueOptions.add ("--simulate");
+    valueOptions.add ("--play");
     Options o;
     bool optionsEnded = false;
     for (int i = 0; i < args.size() && o.error.isEmpty(); ++i)
@@ -150,6 +151,18 @@ int runCommand (const juce::StringArray& args, Streams& s, const juce::StringArr
     if (options.has ("--simulate"))
     {
         const auto result = simulation.install (options.get ("--simulate"), s.out);
+        if (result.failed())
+        {
+            s.err << "velmo: " << result.getErrorMessage() << std::endl;
+            return 2;
+        }
+    }
+    if (options.has ("--play"))
+    {
+        // The unit starts playing once the command opens its input port.
+        auto* unit = options.has ("--simulate") ? sim::installedUnit() : nullptr;
+        const auto result = unit != nullptr ? unit->play (options.get ("--play"))
+                                            : juce::Result::fail ("--play needs --simulate MODEL: only a simulated unit plays a script");
         if (result.failed())
         {
             s.err << "velmo: " << result.getErrorMessage() << std::endl;

@@ -12,7 +12,7 @@ namespace cli
 {
 // A command's arguments: options that take a value ("--name value" or "--name=value"),
 // switches that take none ("--name"), and the plain arguments, which follow "--" where they
-// begin with a dash. Every command also takes --simulate MODEL.
+// begin with a dash. Every command also takes --simulate MODEL, and with it --play SCRIPT.
 struct Options
 {
     std::map<juce::String, juce::String> values;
@@ -30,7 +30,8 @@ Options parseOptions (const juce::StringArray& args, juce::StringArray valueOpti
                       const juce::StringArray& switchOptions = {});
 
 // Parses the arguments, installs the simulation that --simulate asks for (for the command's
-// duration only), then runs the body. Bad arguments: a message and exit code 2.
+// duration only) and has it play the --play script once the body opens the unit's input port,
+// then runs the body. Bad arguments or script: a message and exit code 2.
 int runCommand (const juce::StringArray& args, Streams&, const juce::StringArray& valueOptions,
                 bool takesPlainArguments, const std::function<int (const Options&, Streams&)>& body,
                 const juce::StringArray& switchOptions = {});

@@ -97,6 +97,7 @@ juce::StringPairArray optionsOf (const juce::String& usage)
             options.set (tokens[i], takesValue ? value : juce::String());
         }
     options.set ("--simulate", "MODEL");
+    options.set ("--play", "SCRIPT");
     return options;
 }
 
@@ -158,6 +159,9 @@ juce::String editorManPage()
          << "The Tessel Velmo editor: pick a workstation control layout, click a control on the picture "
             "of the keyboard, set what it sends, save and load presets, send the set\\-up to the "
             "keyboard, and upgrade the keyboard's firmware.\n"
+         << ".PP\nThe editor listens to the keyboard while one of these is on: Monitor (or the M key) "
+            "lists what the keyboard sends; Learn (or the L key) selects the control touched on the "
+            "keyboard; Verify checks, control by control, that the keyboard sends what the map says.\n"
          << ".PP\nA second start hands its command line to the editor already running.\n"
          << ".SH OPTIONS\n";
     for (auto& o : editorcli::options())

@@ -3,10 +3,15 @@
 #include "DeviceSelectComponent.h"
 #include "DeviceSelectHelper.h"
 #include "Dialogs.h"
+#include "MessageLookup.h"
+#include "SurfaceLayout.h"
+#include "Utf8Text.h"
 #include "ProductRange.h"
 #include "qavlo_FirmwareUpgrade.h"
 #include "qavlo_Product.h"
 #include "tsl.h"
+
+#include <cstdio>
 
 namespace
 {
@@ -67,11 +72,23 @@ ContentComponent::ContentComponent()
     modeSelector.addListener (this);
     attributes.addTo (*this, *this);
 
-    for (auto* button : { &saveButton, &loadButton, &sendButton, &upgradeButton, &connectButton })
+    for (auto* button : { &saveButton, &loadButton, &sendButton, &upgradeButton, &connectButton, &monitorButton, &learnButton, &verifyButton })
     {
         addAndMakeVisible (*button);
         button->addListener (this);
     }
+    monitorButton.setTooltip ("Shows what the keyboard sends (M)");
+    learnButton.setTooltip ("Touch a control on the keyboard to select it here (L)");
+    verifyButton.setTooltip ("Checks that the keyboard sends what this map says, control by control");
+    learnButton.setClickingTogglesState (true);
+    learnButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (SurfaceLights::lightColour));
+    listeningStatus.setColour (juce::Label::textColourId, juce::Colours::black);
+    listeningStatus.setJustificationType (juce::Justification::centredLeft);
+    addAndMakeVisible (listeningStatus);
+    surface.addChildComponent (lights);
+    keyboard.onMessage = [this] (const juce::MidiMessage& m) { keyboardMessage (m); };
+    reportSelections = utf8text::environmentVariable ("VELMO_REPORT_SELECTIONS").isNotEmpty();
+
     for (auto* child : surface.getChildren())
         if (auto* button = dynamic_cast<juce::Button*> (child))
             button->addListener (this);
@@ -89,6 +106,7 @@ ContentComponent::ContentComponent()
 
 ContentComponent::~ContentComponent()
 {
+    keyboard.stop();
     maps.removeListener (this);
     cancelPendingUpdate();
 }
@@ -100,6 +118,9 @@ void ContentComponent::resized()
     updLayoutOfComboBoxes();
     updLayoutOfCommandBtns();
     surface.setBounds (0, prodLogoArea().getBottom(), getWidth(), getHeight());
+    lights.setBounds (surface.getLocalBounds());
+    // The free strip between the surface's panel and the selectors' labels.
+    listeningStatus.setBounds (45, 338, getWidth() - 90, 24);
 }
 
 void ContentComponent::updLayoutOfComboBoxes()
@@ -121,6 +142,9 @@ void ContentComponent::updLayoutOfCommandBtns()
     sendButton.setBounds (w + 449, y, w, 23);
     loadButton.setBounds (w + 555, y, w, 23);
     saveButton.setBounds (w + 661, y, w, 23);
+    monitorButton.setBounds (175, y, 76, 23);
+    learnButton.setBounds (257, y, 76, 23);
+    verifyButton.setBounds (339, y, 76, 23);
 }
 
 juce::Rectangle<int> ContentComponent::qavloLogoArea() const
@@ -232,6 +256,16 @@ bool ContentComponent::keyPressed (const juce::KeyPress& key)
     {
         showAboutDlg();
     }
+    else if (isLetterKey (key, 'L') && ! key.getModifiers().isAnyModifierKeyDown())
+    {
+        setLearning (! isLearning());
+        return true;
+    }
+    else if (isLetterKey (key, 'M') && ! key.getModifiers().isAnyModifierKeyDown())
+    {
+        showMonitor();
+        return true;
+    }
     return juce::Component::keyPressed (key);
 }
 
@@ -300,17 +334,26 @@ void ContentComponent::findDeviceIfNone()
 void ContentComponent::buttonClicked (juce::Button* button)
 {
     if (auto* view = dynamic_cast<MappableButton*> (button))
-    {
-        clearToggleStates();
-        view->setToggleState (true, juce::dontSendNotification);
-        view->grabKeyboardFocus();
-        updAttrBoxesWith (*view);
-    }
+        selectControl (*view);
+    else if (button == &learnButton)     updateListening();
+    else if (button == &monitorButton)   showMonitor();
+    else if (button == &verifyButton)    startVerify();
     else if (button == &connectButton)   connect();
     else if (button == &sendButton)      sendData();
     else if (button == &loadButton)      loadFile();
     else if (button == &saveButton)      saveFile();
     else if (button == &upgradeButton)   doFirmwareUpgrade();
+}
+
+void ContentComponent::selectControl (MappableButton& view, bool takeFocus)
+{
+    clearToggleStates();
+    view.setToggleState (true, juce::dontSendNotification);
+    if (takeFocus)
+        view.grabKeyboardFocus();
+    updAttrBoxesWith (view);
+    if (reportSelections)
+        std::fprintf (stderr, "Tessel Velmo: selected %s (control %d)\n", surfaceCaptionOf (view.getCid()).toRawUTF8(), view.getCid());
 }
 
 void ContentComponent::comboBoxChanged (juce::ComboBox* box)
@@ -357,11 +400,13 @@ void ContentComponent::connect()
         store().setCurrentOutputDevice (chooser->getLastSelectedDevice());
 
     adoptModelOfDevice (g_lastSelectedDevice);
+    updateListening (true);
 }
 
 void ContentComponent::sendData()
 {
     findDeviceIfNone();
+    updateListening();
     store().setCurrentOutputDevice (g_lastSelectedDevice);
 
     const auto result = store().sendCurrentMapping();
@@ -443,12 +488,163 @@ void ContentComponent::refreshUnsavedMark()
 void ContentComponent::doFirmwareUpgrade()
 {
     qavlo::FirmwareUpgrade::runWizardDialogModal (store().getPID(), this, true, true);
+    // The keyboard's ports went and came back with the upgrade; the old input hears nothing.
+    updateListening (true);
 }
 
 CommandButton* ContentComponent::getCommandButton (const juce::String& text)
 {
-    for (auto* button : { &saveButton, &loadButton, &sendButton, &upgradeButton, &connectButton })
+    for (auto* button : { &saveButton, &loadButton, &sendButton, &upgradeButton, &connectButton, &monitorButton, &learnButton, &verifyButton })
         if (button->getButtonText() == text)
             return button;
     return nullptr;
+}
+
+// ---- Listening to the keyboard: monitor and learn ----
+
+void ContentComponent::showMonitor()
+{
+    if (monitorWindow == nullptr)
+    {
+        monitorWindow = std::make_unique<MonitorWindow> (monitorView);
+        monitorWindow->onClose = [this] { updateListening(); };
+        // Under the editor, where the keyboard picture stays in view; above it when the screen
+        // has no room below; in any case on the screen.
+        auto bounds = monitorWindow->getBounds();
+        if (auto* top = getTopLevelComponent(); top != nullptr && top->isOnDesktop())
+        {
+            const auto editorArea = top->getScreenBounds();
+            constexpr int frame = 32; // the title bar the window manager adds
+            bounds.setPosition (editorArea.getX(), editorArea.getBottom() + frame);
+            if (auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (editorArea))
+            {
+                if (bounds.getBottom() > display->userArea.getBottom())
+                    bounds.setY (editorArea.getY() - frame - bounds.getHeight());
+                bounds = bounds.constrainedWithin (display->userArea.withTrimmedTop (frame));
+            }
+            monitorWindow->setBounds (bounds);
+        }
+        else
+        {
+            monitorWindow->centreWithSize (bounds.getWidth(), bounds.getHeight());
+        }
+    }
+    monitorWindow->setVisible (true);
+    monitorWindow->toFront (false);
+    updateListening();
+}
+
+void ContentComponent::startVerify()
+{
+    if (verifyWindow == nullptr)
+    {
+        verifyWindow = std::make_unique<VerifyWindow>();
+        verifyWindow->onClose = [this] { updateListening(); };
+        if (auto* top = getTopLevelComponent(); top != nullptr && top->isOnDesktop())
+            verifyWindow->setBounds (verifyWindow->getBounds().withCentre (top->getScreenBounds().getCentre()));
+        else
+            verifyWindow->centreWithSize (verifyWindow->getWidth(), verifyWindow->getHeight());
+    }
+    verifyWindow->getView().start (summariseControls (store().getCurrentMap()));
+    verifyWindow->setVisible (true);
+    verifyWindow->toFront (false);
+    updateListening();
+}
+
+void ContentComponent::setLearning (bool on)
+{
+    learnButton.setToggleState (on, juce::dontSendNotification);
+    updateListening();
+}
+
+void ContentComponent::setListeningStatus (const juce::String& text)
+{
+    listeningStatus.setText (text, juce::dontSendNotification);
+}
+
+void ContentComponent::updateListening (bool reopen)
+{
+    if (reportSelections && isLearning() != learningReported)
+    {
+        learningReported = isLearning();
+        std::fprintf (stderr, "Tessel Velmo: learn %s\n", learningReported ? "on" : "off");
+    }
+    const bool monitorShown = monitorWindow != nullptr && monitorWindow->isVisible();
+    const bool verifying = verifyWindow != nullptr && verifyWindow->isVisible();
+    if (! isLearning() && ! monitorShown && ! verifying)
+    {
+        keyboard.stop();
+        lights.light ({});
+        setListeningStatus ({});
+        return;
+    }
+
+    findDeviceIfNone();
+    if (reopen || ! keyboard.isListening() || keyboard.getPortName() != g_lastSelectedDevice)
+        keyboard.listenTo (g_lastSelectedDevice);
+
+    juce::String status;
+    if (keyboard.isListening())
+        status = "Listening to " + g_lastSelectedDevice + ".";
+    else if (g_lastSelectedDevice.isEmpty())
+        status = "No keyboard to listen to: connect one, then choose it with Connect.";
+    else
+        status = "No MIDI input named \"" + g_lastSelectedDevice + "\": choose the keyboard with Connect.";
+
+    monitorView.setPortStatus (status);
+    if (verifyWindow != nullptr)
+        verifyWindow->getView().setPortStatus (status);
+    if (isLearning())
+    {
+        // What learn last found stays said until learn finds something else.
+        if (! keyboard.isListening())
+            setListeningStatus (status);
+        else if (! getListeningStatus().startsWith ("Learn: "))
+            setListeningStatus ("Learn is on: touch a control on the keyboard to select it.");
+    }
+    else
+        setListeningStatus (keyboard.isListening() ? juce::String() : status);
+}
+
+void ContentComponent::keyboardMessage (const juce::MidiMessage& message)
+{
+    const auto controls = controlsSending (store().getCurrentMap(), message);
+    juce::Array<int> senders;
+    for (auto& control : controls)
+        senders.add (control.cid);
+    const auto description = describeMessage (message);
+
+    monitorView.addLine (MonitorView::lineFor (message, description, captionsOf (controls)));
+    lights.light (senders);
+    if (verifyWindow != nullptr && verifyWindow->isVisible())
+        verifyWindow->getView().receive (message);
+
+    // Clock, sensing and System Exclusive come from no control; they must not undo what a touch selected.
+    if (isLearning() && message.getChannel() > 0)
+        learnFrom (message, controls);
+}
+
+void ContentComponent::learnFrom (const juce::MidiMessage& message, const std::vector<ControlSummary>& senders)
+{
+    // Where it goes, without the value: a press and its release say the same.
+    const auto address = describeAddress (message);
+    if (senders.empty())
+    {
+        setListeningStatus ("Learn: no control sends " + address + " under this map.");
+        return;
+    }
+
+    const auto& first = senders.front();
+    if (auto* view = surface.getView (first.cid))
+        selectControl (*view, juce::Process::isForegroundProcess());
+    if (senders.size() == 1)
+    {
+        setListeningStatus ("Learn: " + first.caption + " sends " + address + ".");
+        return;
+    }
+    juce::StringArray captions;
+    for (auto& control : senders)
+        captions.add (control.caption);
+    setListeningStatus ("Learn: " + juce::String ((int) senders.size()) + " controls send " + address + " ("
+                        + captions.joinIntoString (", ") + "); selected the first, " + first.caption + ".");
 }

@@ -4,7 +4,12 @@
 #include "AboutBoxes.h"
 #include "AttributeSelectors.h"
 #include "CtModeComboBox.h"
+#include "ControlSummary.h"
 #include "HoverTooltips.h"
+#include "KeyboardListener.h"
+#include "MonitorWindow.h"
+#include "SurfaceLights.h"
+#include "VerifyWindow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -73,6 +78,22 @@ public:
     void undo();
     void redo();
 
+    // Listening to the keyboard: the monitor window, learn and verify. The editor listens to the
+    // input of the keyboard chosen for sending while one of them is on, and to nothing otherwise.
+    void showMonitor();
+    MonitorWindow* getMonitorWindow() const { return monitorWindow.get(); }
+    // Verify: checks, control by control, that the keyboard sends what the current map says.
+    void startVerify();
+    VerifyWindow* getVerifyWindow() const { return verifyWindow.get(); }
+    void setLearning (bool on);
+    bool isLearning() const { return learnButton.getToggleState(); }
+    // What the editor last said about listening or learning, under the surface.
+    juce::String getListeningStatus() const { return listeningStatus.getText(); }
+    KeyboardListener& getKeyboardListener() { return keyboard; }
+    SurfaceLights& getSurfaceLights() { return lights; }
+    // A message from the keyboard, as the listener hands it over on the message thread.
+    void keyboardMessage (const juce::MidiMessage&);
+
 private:
     void showModelOf (int pid);
     void adoptModelOfDevice (const juce::String& deviceName);
@@ -84,6 +105,12 @@ private:
     void saveFile();
     // After a change of the maps as a whole (load, undo, redo): mode, model, views, selectors.
     void showStoreState();
+    // The view clicked, or found by learn: the only one selected, its mapping in the selectors.
+    // Learn takes the focus only while the user is in this program, not from another one.
+    void selectControl (MappableButton& view, bool takeFocus = true);
+    void updateListening (bool reopen = false);
+    void setListeningStatus (const juce::String&);
+    void learnFrom (const juce::MidiMessage&, const std::vector<ControlSummary>& senders);
 
     void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override { triggerAsyncUpdate(); }
     void valueTreeChildAdded (juce::ValueTree&, juce::ValueTree&) override { triggerAsyncUpdate(); }
@@ -106,6 +133,11 @@ private:
     CommandButton sendButton { "Send Data" };
     CommandButton upgradeButton { "Firmware Upgrade" };
     CommandButton connectButton { "Connect" };
+    // In the free part of the command row, left of "Connect".
+    CommandButton monitorButton { "Monitor" };
+    CommandButton learnButton { "Learn" };
+    CommandButton verifyButton { "Verify" };
+    juce::Label listeningStatus;
 
     MixerSection surface;
     bool hoverOverMakerLogo = false;
@@ -113,6 +145,15 @@ private:
     juce::ValueTree maps; // the store's, listened to for the unsaved mark
     // Opening one is not a change of the editor, hence mutable.
     mutable AboutBoxes aboutBoxes;
+
+    SurfaceLights lights;
+    MonitorView monitorView; // filled while listening, shown or not
+    std::unique_ptr<MonitorWindow> monitorWindow;
+    std::unique_ptr<VerifyWindow> verifyWindow;
+    KeyboardListener keyboard; // last, so it stops before anything it hands messages to goes
+    // For tests of the whole program: selections and learn's state on standard error.
+    bool reportSelections = false;
+    bool learningReported = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ContentComponent)
 };

@@ -28,14 +28,19 @@ void MainApp::initialise (const juce::String&)
     initialised = true;
     routeTerminalSignalsToQuitRequests();
 
-    initializeApplication();
+    if (! initializeApplication())
+    {
+        setApplicationReturnValue (2);
+        quit();
+        return;
+    }
     applyDisplayScale();
     windowIcons = std::make_unique<WindowIcons> (WindowIcons::programIcon());
     mainWindow = std::make_unique<MainWindow> (getApplicationName() + " " + getApplicationVersion());
     windowIcons->applyToAll();
 }
 
-void MainApp::initializeApplication()
+bool MainApp::initializeApplication()
 {
     // "--simulate MODEL" puts a simulated keyboard of that model in place of the MIDI service,
     // so the editor can be tried without hardware; it must come before the first MIDI query.
@@ -50,6 +55,22 @@ void MainApp::initializeApplication()
             std::cerr << "Tessel Velmo: " << result.getErrorMessage() << std::endl;
     }
 
+    // "--play SCRIPT": the simulated unit plays the script once, a second after start-up and
+    // once the editor listens to it, so that a demo or a test sees it. A script it cannot play
+    // ends the start-up.
+    const int play = parameters.indexOf ("--play");
+    if (play >= 0)
+    {
+        auto* unit = sim::installedUnit();
+        const auto result = unit == nullptr ? juce::Result::fail ("--play needs --simulate MODEL: only a simulated unit plays a script")
+                                            : unit->play (parameters[play + 1], 1000);
+        if (result.failed())
+        {
+            std::cerr << "Tessel Velmo: " << result.getErrorMessage() << std::endl;
+            return false;
+        }
+    }
+
     // Asked once so that the MIDI service is up before anything needs it; the lists are not kept.
     midiports::backend().getInputNames();
     midiports::backend().getOutputNames();
@@ -57,6 +78,7 @@ void MainApp::initializeApplication()
     startupMap = std::make_unique<CtMap>();
     if (auto* store = Vantry::getInstance())
         store->restoreSettings();
+    return true;
 }
 
 void MainApp::applyDisplayScale()
@@ -144,6 +166,12 @@ bool MainApp::MainWindow::keyPressed (const juce::KeyPress& key)
         juce::JUCEApplication::getInstance()->systemRequestedQuit();
         return true;
     }
+    // Before any view has the focus, keys come to the window: the editor's listening keys
+    // (which it takes itself, so they never come here twice) work from the start.
+    const auto letter = juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) key.getKeyCode());
+    if ((letter == 'L' || letter == 'M') && ! key.getModifiers().isAnyModifierKeyDown())
+        if (auto* editor = dynamic_cast<ContentComponent*> (getContentComponent()))
+            return editor->keyPressed (key);
     return juce::DocumentWindow::keyPressed (key);
 }
 

@@ -50,7 +50,8 @@ public:
     };
 
 private:
-    void initializeApplication();
+    // False when the command line asks for what cannot be done; the editor then quits (exit code 2).
+    bool initializeApplication();
     void applyDisplayScale();
 
     std::unique_ptr<WindowIcons> windowIcons; // outlives the windows it looks after

@@ -1,0 +1,94 @@
+#include "MonitorWindow.h"
+
+namespace
+{
+juce::Font monospaced() { return juce::Font (juce::Font::getDefaultMonospacedFontName(), 13.0f, juce::Font::plain); }
+
+// The bytes as `velmo encode` writes them; of System Exclusive, which can be long, the first
+// few (the description gives its length).
+juce::String bytesOf (const juce::MidiMessage& m)
+{
+    constexpr int shownOfSysEx = 4;
+    const int size = m.getRawDataSize();
+    const int shown = m.isSysEx() ? juce::jmin (size, shownOfSysEx) : size;
+    auto bytes = juce::String::toHexString (m.getRawData(), shown).toUpperCase();
+    return shown < size ? bytes + " ..." : bytes;
+}
+
+// The four columns, padded for a fixed-width font; the heading uses it too, so they line up.
+juce::String columnsOf (const juce::String& time, const juce::String& bytes, const juce::String& message, const juce::String& controls)
+{
+    return time.paddedLeft (' ', 8) + "  " + bytes.paddedRight (' ', 10) + "  " + message.paddedRight (' ', 37) + "  " + controls;
+}
+} // namespace
+
+juce::String MonitorView::lineFor (const juce::MidiMessage& m, const juce::String& description, const juce::String& captions)
+{
+    return columnsOf (juce::String (m.getTimeStamp(), 3), bytesOf (m), description, captions);
+}
+
+MonitorView::MonitorView()
+{
+    portStatus.setColour (juce::Label::textColourId, juce::Colours::black);
+    addAndMakeVisible (portStatus);
+
+    for (auto* editor : { &columns, &text })
+    {
+        editor->setReadOnly (true);
+        editor->setCaretVisible (false);
+        editor->setFont (monospaced());
+        editor->setColour (juce::TextEditor::backgroundColourId, juce::Colours::white);
+        editor->setColour (juce::TextEditor::textColourId, juce::Colours::black);
+        editor->setColour (juce::TextEditor::outlineColourId, juce::Colour (0xffbbbbbb));
+        addAndMakeVisible (*editor);
+    }
+    columns.setColour (juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
+    columns.setColour (juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
+    columns.setInterceptsMouseClicks (false, false);
+    columns.setText (columnsOf ("Time", "Bytes", "Message", "Control"), false);
+    text.setMultiLine (true, false);
+    text.setScrollbarsShown (true);
+    setSize (720, 220);
+}
+
+void MonitorView::setPortStatus (const juce::String& status)
+{
+    portStatus.setText (status, juce::dontSendNotification);
+}
+
+void MonitorView::addLine (const juce::String& line)
+{
+    lines.add (line);
+    if (lines.size() > maxLines)
+        lines.removeRange (0, lines.size() - maxLines);
+    triggerAsyncUpdate();
+}
+
+void MonitorView::handleAsyncUpdate()
+{
+    text.setText (lines.joinIntoString ("\n"), false);
+    text.moveCaretToEnd();
+}
+
+void MonitorView::resized()
+{
+    auto area = getLocalBounds().reduced (8);
+    portStatus.setBounds (area.removeFromTop (22));
+    columns.setBounds (area.removeFromTop (24));
+    text.setBounds (area);
+}
+
+MonitorWindow::MonitorWindow (MonitorView& v)
+    : juce::DocumentWindow (title, juce::Colour (0xffeeeeee), juce::DocumentWindow::closeButton, true), view (v)
+{
+    setUsingNativeTitleBar (true);
+    setContentNonOwned (&view, true);
+    setResizable (true, false);
+}
+
+void MonitorWindow::closeButtonPressed()
+{
+    setVisible (false);
+    if (onClose)
+        onClose();
+}
