@@ -194,6 +194,9 @@ TEST_F (TalkingUnit, AControlChangedAfterTheSendIsReported)
 // Ctrl+C ends the monitor as a normal end, after the lines already heard.
 TEST_F (TalkingUnit, CtrlCEndsTheMonitor)
 {
+    struct sigaction now {};
+    if (sigaction (SIGINT, nullptr, &now) == 0 && now.sa_handler == SIG_IGN)
+        GTEST_SKIP() << "started with Ctrl+C ignored, as a background job is";
     ASSERT_TRUE (unit->play ("Stop").wasOk()); // starts once the monitor listens, Ctrl+C held by then
     std::thread user ([this]
     {
@@ -201,7 +204,7 @@ TEST_F (TalkingUnit, CtrlCEndsTheMonitor)
         busOf (*unit).waitUntilDelivered();
         std::raise (SIGINT);
     });
-    const auto outcome = velmo ({ "monitor" });
+    const auto outcome = velmo ({ "monitor", "--seconds", "600" }); // the limit only keeps a fault from hanging
     user.join();
     EXPECT_EQ (outcome.code, 0) << outcome.err;
     EXPECT_EQ (outcome.outLines().size(), 2);
