@@ -79,11 +79,8 @@ KeyboardListening::End KeyboardListening::listen (const ListeningLimits& limits,
     double lastPortCheck = startMs;
     for (;;)
     {
-        if (signals.received() > 0)
-            return End::interrupted;
         const double now = juce::Time::getMillisecondCounterHiRes();
-        if (limits.seconds > 0 && now - startMs >= limits.seconds * 1000.0)
-            return End::limitReached;
+        const bool timeUp = limits.seconds > 0 && now - startMs >= limits.seconds * 1000.0;
         if (now - lastPortCheck >= 500)
         {
             lastPortCheck = now;
@@ -92,7 +89,8 @@ KeyboardListening::End KeyboardListening::listen (const ListeningLimits& limits,
         }
 
         // Asked before the queue is emptied: what came before the answer is then all taken.
-        const bool lastBatch = finished && finished();
+        const bool interrupted = signals.received() > 0;
+        const bool lastBatch = interrupted || timeUp || (finished && finished());
         std::deque<Heard> batch;
         {
             std::unique_lock<std::mutex> l (lock);
@@ -102,13 +100,15 @@ KeyboardListening::End KeyboardListening::listen (const ListeningLimits& limits,
         }
         for (auto& heard : batch)
         {
+            if (timeUp && heard.ms >= limits.seconds * 1000.0)
+                return End::limitReached;
             if (take (heard))
                 return End::done;
             if (limits.count > 0 && ++taken >= limits.count)
                 return End::limitReached;
         }
         if (lastBatch)
-            return End::done;
+            return interrupted ? End::interrupted : timeUp ? End::limitReached : End::done;
     }
 }
 } // namespace cli

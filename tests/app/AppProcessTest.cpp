@@ -98,3 +98,16 @@ TEST_F (AppProcessTest, QuitsAtOnceWhenItsSettingsCannotBeWritten)
     // The rest of the way out was taken: the hand-over file is gone with the instance.
     EXPECT_TRUE (folder.findChildFiles (juce::File::findFiles, false, "*.instance-port").isEmpty());
 }
+
+// A script the simulated unit cannot play ends the start-up, naming the control, before any window.
+TEST_F (AppProcessTest, RefusesAScriptNamingAControlTheKeyboardLacks)
+{
+    juce::ChildProcess app;
+    ASSERT_TRUE (app.start (juce::StringArray { VELMO_APP_PATH, "--simulate", "Tessel 5", "--play", "Play;Plya" },
+                            juce::ChildProcess::wantStdErr));
+    const auto err = app.readAllProcessOutput();
+    ASSERT_TRUE (app.waitForProcessToFinish (60000));
+    EXPECT_EQ (app.getExitCode(), 2u);
+    EXPECT_TRUE (err.contains ("Tessel Velmo: unknown control \"Plya\" in the script")) << err;
+    EXPECT_TRUE (windowsTitled ("Tessel Velmo V1.18").isEmpty());
+}

@@ -8,6 +8,7 @@
 #include "tsl.h"
 
 #include <gtest/gtest.h>
+#include <csignal>
 #include <sstream>
 #include <thread>
 
@@ -188,4 +189,24 @@ TEST_F (TalkingUnit, AControlChangedAfterTheSendIsReported)
         if (! line.endsWith ("\tsends what the preset says"))
             EXPECT_EQ (line, "Stop\tsends note channel 1 number 93, the preset says note channel 1 number 90");
     saved.restore();
+}
+
+// Ctrl+C ends the monitor as a normal end, after the lines already heard.
+TEST_F (TalkingUnit, CtrlCEndsTheMonitor)
+{
+    struct sigaction now {};
+    if (sigaction (SIGINT, nullptr, &now) == 0 && now.sa_handler == SIG_IGN)
+        GTEST_SKIP() << "started with Ctrl+C ignored, as a background job is";
+    ASSERT_TRUE (unit->play ("Stop").wasOk()); // starts once the monitor listens, Ctrl+C held by then
+    std::thread user ([this]
+    {
+        EXPECT_TRUE (unit->waitUntilPlayed (20000));
+        busOf (*unit).waitUntilDelivered();
+        std::raise (SIGINT);
+    });
+    const auto outcome = velmo ({ "monitor", "--seconds", "600" }); // the limit only keeps a fault from hanging
+    user.join();
+    EXPECT_EQ (outcome.code, 0) << outcome.err;
+    EXPECT_EQ (outcome.outLines().size(), 2);
+    EXPECT_TRUE (outcome.out.contains ("90 5D 7F\tnote channel 1 number 93 value 127\tStop,Keys"));
 }
