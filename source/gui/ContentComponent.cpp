@@ -1,5 +1,6 @@
 #include "ContentComponent.h"
 #include "AboutBoxes.h"
+#include "Artwork.h"
 #include "BinaryData.h"
 #include "DeviceSelectComponent.h"
 #include "DeviceSelectHelper.h"
@@ -22,7 +23,7 @@ Vantry& store()
 
 juce::Image resourceImage (const char* data, int size)
 {
-    return juce::ImageCache::getFromMemory (data, size);
+    return artworkImage (data, size);
 }
 
 // Letter keys arrive as capitals on some systems and as typed on others.

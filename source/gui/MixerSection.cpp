@@ -1,4 +1,5 @@
 #include "MixerSection.h"
+#include "Artwork.h"
 #include "BinaryData.h"
 #include "SurfaceLayout.h"
 #include "tsl.h"
@@ -10,7 +11,7 @@ constexpr int buttonGroup[] = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 1
 
 juce::Image picture (const char* data, int size)
 {
-    return juce::ImageCache::getFromMemory (data, size);
+    return artworkImage (data, size);
 }
 } // namespace
 
