@@ -1,6 +1,7 @@
 // The X11 window system's own headers and JUCE's access to them, for the size hints.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include "FixedSizeWindow.h"
+#include "SleepingPeer.h"
 
 #include <algorithm>
 #include <array>
@@ -132,7 +133,9 @@ private:
         if (auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating(); windowSystem == nullptr || windowSystem->getDisplay() == nullptr)
             return false;
         auto* x11 = juce::X11Symbols::getInstance();
-        display = x11->xOpenDisplay (nullptr); // the DISPLAY JUCE opened too
+        // The display JUCE opened, named the way JUCE names it.
+        const juce::String name (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}));
+        display = x11->xOpenDisplay ((name.isEmpty() ? juce::String (":0.0") : name).toRawUTF8());
         if (display == nullptr)
             return false;
         fd = x11->xConnectionNumber (display);
@@ -166,6 +169,7 @@ private:
                 auto onChange = found->second;
                 onChange();
             }
+        handleXEventsAlreadyRead();
     }
 
     ::Display* display = nullptr;
@@ -243,6 +247,7 @@ void FixedSizeWindow::timerCallback()
     stopTimer();
     if (window != nullptr && (window->getWidth() != width || window->getHeight() != height))
         holdSize();
+    handleXEventsAlreadyRead();
 }
 
 // Someone wrote the hints: JUCE placing the window, or this class. Only a change that lost

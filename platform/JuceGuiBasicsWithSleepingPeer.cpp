@@ -6,6 +6,10 @@
 
 #include "SleepingPeer.h"
 
+#if JUCE_LINUX || JUCE_BSD
+ #include <juce_events/native/juce_linux_EventLoopInternal.h>
+#endif
+
 // The peer's timer and pending areas are private members of JUCE 7.0.5's Linux peer; other
 // versions keep JUCE's own peer until this has been checked against them.
 #if (JUCE_LINUX || JUCE_BSD) && JUCE_MAJOR_VERSION == 7 && JUCE_MINOR_VERSION == 0 && JUCE_BUILDNUMBER == 5
@@ -63,13 +67,33 @@ private:
     {
         auto& repainter = this->*memberOf (Repainter {});
         if (repainter == nullptr || (repainter.get()->*memberOf (PendingAreas {})).isEmpty())
+        {
             paintTimer().stopTimer();
+            // This very tick looked for the server's word that a painted image was taken.
+            handleXEventsAlreadyRead();
+        }
     }
 
     Timer& paintTimer() { return this->*memberOf (PaintTimer {}); }
 };
 } // namespace sleepingpeer
 } // namespace juce
+
+void handleXEventsAlreadyRead()
+{
+    using namespace juce;
+    auto* windowSystem = XWindowSystem::getInstanceWithoutCreating();
+    auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+    if (display == nullptr)
+        return;
+    auto* x11 = X11Symbols::getInstance();
+    {
+        XWindowSystemUtilities::ScopedXLock lock;
+        if (x11->xEventsQueued (display, QueuedAlready) == 0)
+            return;
+    }
+    MessageManager::callAsync ([fd = x11->xConnectionNumber (display)] { LinuxEventLoopInternal::invokeEventLoopCallbackForFd (fd); });
+}
 
 juce::ComponentPeer* createSleepingPeer (juce::Component& window, int styleFlags, void* nativeWindowToAttachTo)
 {
@@ -88,4 +112,6 @@ juce::ComponentPeer* createSleepingPeer (juce::Component& window, int styleFlags
 }
 
 bool isPaintingTimerRunning (juce::ComponentPeer&) { return false; }
+
+void handleXEventsAlreadyRead() {}
 #endif

@@ -17,3 +17,10 @@ juce::ComponentPeer* createSleepingPeer (juce::Component& window, int styleFlags
 
 // Whether the peer's painting timer runs; for tests. False for a peer that is not a sleeping one.
 bool isPaintingTimerRunning (juce::ComponentPeer& peer);
+
+// JUCE handles X events when its connection's socket has data. Events that a call waiting for
+// the server's reply read along the way wait in Xlib's queue until more data comes: while
+// windows ticked at the refresh rate that was soon, a sleeping window may wait long for it.
+// Code that asks the X server something outside JUCE's handling of its events calls this
+// afterwards; it has JUCE handle those events at once.
+void handleXEventsAlreadyRead();
