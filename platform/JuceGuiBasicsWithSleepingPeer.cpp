@@ -69,7 +69,8 @@ private:
         if (repainter == nullptr || (repainter.get()->*memberOf (PendingAreas {})).isEmpty())
         {
             paintTimer().stopTimer();
-            // This very tick looked for the server's word that a painted image was taken.
+            // What is left of this tick looks for the server's word that a painted image was
+            // taken, and may read other events with it.
             handleXEventsAlreadyRead();
         }
     }
@@ -81,18 +82,23 @@ private:
 
 void handleXEventsAlreadyRead()
 {
-    using namespace juce;
-    auto* windowSystem = XWindowSystem::getInstanceWithoutCreating();
-    auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
-    if (display == nullptr)
-        return;
-    auto* x11 = X11Symbols::getInstance();
+    // At the message loop's next turn: the caller may be inside JUCE's painting, or inside
+    // another handler of the event loop, where JUCE's handling of X events must not run.
+    juce::MessageManager::callAsync ([]
     {
-        XWindowSystemUtilities::ScopedXLock lock;
-        if (x11->xEventsQueued (display, QueuedAlready) == 0)
+        using namespace juce;
+        auto* windowSystem = XWindowSystem::getInstanceWithoutCreating();
+        auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+        if (display == nullptr)
             return;
-    }
-    MessageManager::callAsync ([fd = x11->xConnectionNumber (display)] { LinuxEventLoopInternal::invokeEventLoopCallbackForFd (fd); });
+        auto* x11 = X11Symbols::getInstance();
+        {
+            XWindowSystemUtilities::ScopedXLock lock;
+            if (x11->xEventsQueued (display, QueuedAlready) == 0)
+                return;
+        }
+        LinuxEventLoopInternal::invokeEventLoopCallbackForFd (x11->xConnectionNumber (display));
+    });
 }
 
 juce::ComponentPeer* createSleepingPeer (juce::Component& window, int styleFlags, void* nativeWindowToAttachTo)

@@ -22,5 +22,5 @@ bool isPaintingTimerRunning (juce::ComponentPeer& peer);
 // the server's reply read along the way wait in Xlib's queue until more data comes: while
 // windows ticked at the refresh rate that was soon, a sleeping window may wait long for it.
 // Code that asks the X server something outside JUCE's handling of its events calls this
-// afterwards; it has JUCE handle those events at once.
+// afterwards; it has JUCE handle those events at the message loop's next turn.
 void handleXEventsAlreadyRead();
