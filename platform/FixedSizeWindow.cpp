@@ -1,10 +1,14 @@
 // The X11 window system's own headers and JUCE's access to them, for the size hints.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include "FixedSizeWindow.h"
+#include "SleepingPeer.h"
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <map>
 #include <optional>
+#include <vector>
 
 namespace
 {
@@ -88,6 +92,92 @@ void writeSizeHints (juce::Component& window, int width, int height)
         x11->xFree (hints);
     }
 }
+
+// Tells of every change to the size hints of the windows it watches, without polling. JUCE's
+// own connection to the X server already hears of such changes but drops them; a connection
+// of our own selects the same events (each client chooses its own) and reads them when the
+// event loop sees its socket ready. It is open only while some window is watched.
+class HintChanges
+{
+public:
+    static HintChanges& instance()
+    {
+        static HintChanges changes;
+        return changes;
+    }
+
+    void watch (::Window handle, std::function<void()> onChange)
+    {
+        if (display == nullptr && ! open())
+            return;
+        callbacks[handle] = std::move (onChange);
+        auto* x11 = juce::X11Symbols::getInstance();
+        x11->xSelectInput (display, handle, PropertyChangeMask);
+        x11->xFlush (display);
+    }
+
+    void unwatch (::Window handle)
+    {
+        if (display == nullptr || callbacks.erase (handle) == 0)
+            return;
+        // The window may be gone already: JUCE's error handler takes the complaint.
+        auto* x11 = juce::X11Symbols::getInstance();
+        x11->xSelectInput (display, handle, NoEventMask);
+        x11->xFlush (display);
+        if (callbacks.empty())
+            close();
+    }
+
+private:
+    bool open()
+    {
+        // JUCE's own connection must be up first: its error handler serves this one too.
+        if (auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating(); windowSystem == nullptr || windowSystem->getDisplay() == nullptr)
+            return false;
+        auto* x11 = juce::X11Symbols::getInstance();
+        // The display JUCE opened, named the way JUCE names it.
+        const juce::String name (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}));
+        display = x11->xOpenDisplay ((name.isEmpty() ? juce::String (":0.0") : name).toRawUTF8());
+        if (display == nullptr)
+            return false;
+        fd = x11->xConnectionNumber (display);
+        juce::LinuxEventLoop::registerFdCallback (fd, [this] (int) { readEvents(); });
+        return true;
+    }
+
+    void close()
+    {
+        juce::LinuxEventLoop::unregisterFdCallback (fd);
+        juce::X11Symbols::getInstance()->xCloseDisplay (display);
+        display = nullptr;
+        fd = -1;
+    }
+
+    void readEvents()
+    {
+        auto* x11 = juce::X11Symbols::getInstance();
+        std::vector<::Window> changed;
+        while (display != nullptr && x11->xPending (display) > 0)
+        {
+            XEvent event;
+            x11->xNextEvent (display, &event);
+            if (event.type == PropertyNotify && event.xproperty.atom == XA_WM_NORMAL_HINTS)
+                changed.push_back (event.xproperty.window);
+        }
+        // A callback may stop watching, and so close the connection: call them after reading.
+        for (auto handle : changed)
+            if (auto found = callbacks.find (handle); found != callbacks.end())
+            {
+                auto onChange = found->second;
+                onChange();
+            }
+        handleXEventsAlreadyRead();
+    }
+
+    ::Display* display = nullptr;
+    int fd = -1;
+    std::map<::Window, std::function<void()>> callbacks;
+};
 #else
 // Elsewhere a window that is not resizable is fixed in the window system already.
 void writeSizeHints (juce::Component&, int, int) {}
@@ -97,14 +187,35 @@ void writeSizeHints (juce::Component&, int, int) {}
 FixedSizeWindow::FixedSizeWindow (juce::Component& w) : window (&w), width (w.getWidth()), height (w.getHeight())
 {
     w.addComponentListener (this);
+    watchHintChanges();
     holdSize();
-    startTimer (checkEveryMs);
 }
 
 FixedSizeWindow::~FixedSizeWindow()
 {
+#if JUCE_LINUX || JUCE_BSD
+    if (watchedWindow != nullptr)
+        HintChanges::instance().unwatch ((::Window) (juce::pointer_sized_uint) watchedWindow);
+#endif
     if (window != nullptr)
         window->removeComponentListener (this);
+}
+
+// The window's native window is made again when JUCE changes its style: follow it.
+void FixedSizeWindow::watchHintChanges()
+{
+#if JUCE_LINUX || JUCE_BSD
+    auto* peer = window != nullptr ? window->getPeer() : nullptr;
+    auto* handle = peer != nullptr ? peer->getNativeHandle() : nullptr;
+    if (handle == watchedWindow)
+        return;
+    auto& changes = HintChanges::instance();
+    if (watchedWindow != nullptr)
+        changes.unwatch ((::Window) (juce::pointer_sized_uint) watchedWindow);
+    watchedWindow = handle;
+    if (handle != nullptr)
+        changes.watch ((::Window) (juce::pointer_sized_uint) handle, [this] { restoreLostHints(); });
+#endif
 }
 
 void FixedSizeWindow::componentMovedOrResized (juce::Component&, bool, bool)
@@ -121,6 +232,7 @@ void FixedSizeWindow::componentMovedOrResized (juce::Component&, bool, bool)
 
 void FixedSizeWindow::componentVisibilityChanged (juce::Component&)
 {
+    watchHintChanges();
     // At its first paint JUCE places a new window once more, where it then believes the window
     // is. Should a window manager's passing frame position have come in by then, the window
     // went to the screen's corner. Painting now, just before the window is shown, places it
@@ -131,15 +243,31 @@ void FixedSizeWindow::componentVisibilityChanged (juce::Component&)
     holdSize();
 }
 
+// Only after a size forced from outside: once it has had time to pass, look again.
 void FixedSizeWindow::timerCallback()
 {
-    if (getTimerInterval() != checkEveryMs)
-        startTimer (checkEveryMs);
+    stopTimer();
+    if (window != nullptr && (window->getWidth() != width || window->getHeight() != height))
+        holdSize();
+    handleXEventsAlreadyRead();
+}
+
+// Someone wrote the hints: JUCE placing the window, or this class. Only a change that lost
+// them is answered, so the answer's own change ends it.
+void FixedSizeWindow::restoreLostHints()
+{
     if (window == nullptr || ! window->isShowing())
         return;
+    if (window->getWidth() != width || window->getHeight() != height)
+    {
+        // A passing size while a window manager frames the window: the re-check deals with it.
+        if (! isTimerRunning())
+            startTimer (recheckMs);
+        return;
+    }
     const auto hints = readSizeHints (*window);
     const juce::Rectangle<int> fixed (width, height);
-    if (window->getWidth() != width || window->getHeight() != height || hints.minimum != fixed || hints.maximum != fixed)
+    if (hints.minimum != fixed || hints.maximum != fixed)
         holdSize();
 }
 

@@ -5,10 +5,12 @@
 // Holds a top-level window at the size it has when this is made, in a way window managers
 // understand: equal minimum and maximum size hints, so none offers to maximise or resize it.
 // JUCE states such hints for a window that is not resizable but overwrites them whenever it
-// places the window, some of those times without telling the component; so the hints are
-// checked while the window shows and written again when they are gone. A size forced from
-// outside all the same is put back, so the layout inside never shifts. None of this may move
-// the window: while a window manager frames it, JUCE hears of passing sizes and positions.
+// places the window, some of those times without telling the component (at the first paint
+// after it let go of the window's image, for one); so the window system is asked to report
+// every change of the hints, and they are written again once when one took them away. Nothing
+// is polled: an idle window costs nothing. A size forced from outside all the same is put back,
+// so the layout inside never shifts. None of this may move the window: while a window manager
+// frames it, JUCE hears of passing sizes and positions.
 class FixedSizeWindow : private juce::ComponentListener, private juce::Timer
 {
 public:
@@ -28,11 +30,14 @@ private:
     void componentVisibilityChanged (juce::Component&) override;
     void timerCallback() override;
     void holdSize();
+    void restoreLostHints();
+    void watchHintChanges();
 
-    static constexpr int checkEveryMs = 250, recheckMs = 50;
+    static constexpr int recheckMs = 50;
 
     juce::Component::SafePointer<juce::Component> window;
     int width, height;
+    void* watchedWindow = nullptr; // the native window whose hint changes are reported to us
 
     JUCE_DECLARE_NON_COPYABLE (FixedSizeWindow)
 };

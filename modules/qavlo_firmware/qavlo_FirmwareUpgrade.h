@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SleepingPeer.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace qavlo
@@ -33,6 +35,8 @@ public:
 
     void closeButtonPressed() override { setVisible (false); }
     void userTriedToCloseWindow() override;
+    // Asleep while the wizard waits and nothing in it changes.
+    juce::ComponentPeer* createNewPeer (int styleFlags, void* native) override { return createSleepingPeer (*this, styleFlags, native); }
     void focusGained (FocusChangeType) override;
     bool keyPressed (const juce::KeyPress&) override;
 

@@ -1,6 +1,7 @@
 #include "AboutBoxes.h"
 #include "AboutComponent.h"
 #include "FixedSizeWindow.h"
+#include "SleepingPeer.h"
 
 class AboutBoxes::Box : public juce::DialogWindow
 {
@@ -19,6 +20,8 @@ public:
     }
 
     void closeButtonPressed() override { owner.closed (*this); }
+
+    juce::ComponentPeer* createNewPeer (int styleFlags, void* native) override { return createSleepingPeer (*this, styleFlags, native); }
 
     bool escapeKeyPressed() override
     {

@@ -2,6 +2,7 @@
 
 #include "CtMap.h"
 #include "FixedSizeWindow.h"
+#include "SleepingPeer.h"
 #include "SingleInstanceLink.h"
 #include "WindowIcons.h"
 
@@ -33,6 +34,8 @@ public:
         void closeButtonPressed() override;
         void mouseMove (const juce::MouseEvent&) override {}
         void paintOverChildren (juce::Graphics&) override;
+        // Asleep while nothing in the editor changes.
+        juce::ComponentPeer* createNewPeer (int styleFlags, void* native) override { return createSleepingPeer (*this, styleFlags, native); }
 
         class MenuBar : public juce::MenuBarModel
         {

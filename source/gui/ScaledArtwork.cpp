@@ -1,4 +1,5 @@
 #include "ScaledArtwork.h"
+#include "Artwork.h"
 #include "BinaryData.h"
 
 namespace
@@ -8,7 +9,7 @@ juce::Image resource (const juce::String& fileName)
     // The binary data names a file "kbd3.png" kbd3_png.
     int size = 0;
     const auto* data = BinaryData::getNamedResource (fileName.replaceCharacter ('.', '_').toRawUTF8(), size);
-    return data != nullptr ? juce::ImageCache::getFromMemory (data, size) : juce::Image();
+    return data != nullptr ? artworkImage (data, size) : juce::Image();
 }
 
 bool drawsAboveOnePixelPerUnit (juce::Graphics& g)

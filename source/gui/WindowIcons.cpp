@@ -1,4 +1,5 @@
 #include "WindowIcons.h"
+#include "Artwork.h"
 #include "BinaryData.h"
 
 WindowIcons::WindowIcons (juce::Image iconToUse) : icon (std::move (iconToUse))
@@ -33,5 +34,5 @@ void WindowIcons::applyToAll()
 
 juce::Image WindowIcons::programIcon()
 {
-    return juce::ImageCache::getFromMemory (BinaryData::AppIcon_png, BinaryData::AppIcon_pngSize);
+    return artworkImage (BinaryData::AppIcon_png, BinaryData::AppIcon_pngSize);
 }

@@ -26,6 +26,19 @@ struct Polish : StoreFixture
 };
 
 juce::Rectangle<int> sizeOf (const juce::Component& c) { return { c.getWidth(), c.getHeight() }; }
+
+// Takes a window's size hints away from outside the program, as JUCE does when it places a
+// window without telling the component (at the first paint after it let go of the window's
+// image, for one). True when xprop did it.
+bool removeSizeHintsOf (juce::Component& window)
+{
+    juce::ChildProcess xprop;
+    const auto id = "0x" + juce::String::toHexString ((juce::pointer_sized_int) window.getPeer()->getNativeHandle());
+    if (! xprop.start (juce::StringArray { "xprop", "-id", id, "-remove", "WM_NORMAL_HINTS" }))
+        return false;
+    xprop.readAllProcessOutput();
+    return xprop.getExitCode() == 0;
+}
 } // namespace
 
 TEST_F (Polish, LoadingAFileOfNoKnownModeSaysItWasLoadedAsCubase)
@@ -118,6 +131,10 @@ TEST_F (Polish, MainWindowAndAboutBoxAreFixedSizeForTheWindowManagerAndAgainstFo
     EXPECT_EQ (sizeOf (content), editorSize);
     EXPECT_EQ (content.getCommandButton ("Send Data")->getBounds(), sendButtonBefore);
     EXPECT_TRUE (pumpUntil ([&] { return FixedSizeWindow::readSizeHints (window).maximum == editorSize; }));
+
+    // Hints taken away with no word to the window come back too, with nothing polling for it.
+    ASSERT_TRUE (removeSizeHintsOf (window));
+    EXPECT_TRUE (pumpUntil ([&] { const auto h = FixedSizeWindow::readSizeHints (window); return h.minimum == editorSize && h.maximum == editorSize; }));
 
     content.showAboutDlg();
     pump();

@@ -1,4 +1,5 @@
 #include "AboutComponent.h"
+#include "Artwork.h"
 #include "BinaryData.h"
 #include "ContentComponent.h"
 #include "DeviceSelectComponent.h"
@@ -40,7 +41,7 @@ struct Editor : EditorFixture
     void clickCommand (const juce::String& text) { click (*editor->getCommandButton (text)); }
     bool showsPicture (const char* data, int size)
     {
-        return editor->getSurface().getKeyboardPicture().getImage() == juce::ImageCache::getFromMemory (data, size);
+        return editor->getSurface().getKeyboardPicture().getImage() == artworkImage (data, size);
     }
 };
 
