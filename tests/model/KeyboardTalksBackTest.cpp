@@ -186,8 +186,12 @@ TEST_F (TalkingUnit, AControlChangedAfterTheSendIsReported)
     EXPECT_TRUE (verification.isComplete());
     EXPECT_EQ (verification.numMismatched(), 1);
     for (auto& line : verifyReportLines (verification))
+    {
         if (! line.endsWith ("\tsends what the preset says"))
+        {
             EXPECT_EQ (line, "Stop\tsends note channel 1 number 93, the preset says note channel 1 number 90");
+        }
+    }
     saved.restore();
 }
 

@@ -17,7 +17,7 @@ juce::MidiMessage bytes (std::initializer_list<int> data)
 // map share a message (a button's note and the keys, the fader and the pitch wheel) both are named.
 TEST (MessageLookup, FindsEveryControlThatSendsAMessage)
 {
-    const CtMap cubase (CtMode (CtMode::cubase));
+    const CtMap cubase { CtMode (CtMode::cubase) };
     const struct { std::initializer_list<int> message; const char* captions; } cases[] = {
         { { 0x90, 94, 127 }, "Play,Keys" },
         { { 0x90, 94, 0 }, "Play,Keys" },     // the release
@@ -37,7 +37,7 @@ TEST (MessageLookup, FindsEveryControlThatSendsAMessage)
         EXPECT_EQ (captionsOf (controlsSending (cubase, m)), c.captions) << describeMessage (m);
     }
 
-    const CtMap proTools (CtMode (CtMode::proTools));
+    const CtMap proTools { CtMode (CtMode::proTools) };
     EXPECT_EQ (captionsOf (controlsSending (proTools, bytes ({ 0xB0, 6, 127 }))), "Play");
     EXPECT_EQ (captionsOf (controlsSending (proTools, bytes ({ 0xB0, 0, 5 }))), "Jog Wheel,Fader");
 }

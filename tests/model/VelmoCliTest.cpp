@@ -266,7 +266,9 @@ TEST (MidiSystem, TheSystemBackendFindsNoSequencerWhereThereIsNone)
 {
     // Machines with a sequencer device may still refuse it; without one there is surely none.
     if (! juce::File ("/dev/snd/seq").exists())
+    {
         EXPECT_FALSE (midiports::makeJuceBackend()->hasMidiSystem());
+    }
 }
 
 TEST_F (Cli, ModesAndModelsInAnyLetterCase)
