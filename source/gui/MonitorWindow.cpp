@@ -27,27 +27,37 @@ juce::String MonitorView::lineFor (const juce::MidiMessage& m, const juce::Strin
     return columnsOf (juce::String (m.getTimeStamp(), 3), bytesOf (m), description, captions);
 }
 
+namespace
+{
+void styleMonitorText (juce::TextEditor& editor, bool heading)
+{
+    editor.setFont (monospaced());
+    editor.setColour (juce::TextEditor::textColourId, juce::Colours::black);
+    if (heading)
+    {
+        editor.setColour (juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
+        editor.setColour (juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
+        editor.setInterceptsMouseClicks (false, false);
+        return;
+    }
+    editor.setColour (juce::TextEditor::backgroundColourId, juce::Colours::white);
+    editor.setColour (juce::TextEditor::outlineColourId, juce::Colour (0xffbbbbbb));
+    editor.setMultiLine (true, false);
+    editor.setScrollbarsShown (true);
+}
+} // namespace
+
 MonitorView::MonitorView()
+    : columns ([] (juce::TextEditor& e) { styleMonitorText (e, true); }),
+      text ([] (juce::TextEditor& e) { styleMonitorText (e, false); })
 {
     portStatus.setColour (juce::Label::textColourId, juce::Colours::black);
     addAndMakeVisible (portStatus);
-
-    for (auto* editor : { &columns, &text })
-    {
-        editor->setReadOnly (true);
-        editor->setCaretVisible (false);
-        editor->setFont (monospaced());
-        editor->setColour (juce::TextEditor::backgroundColourId, juce::Colours::white);
-        editor->setColour (juce::TextEditor::textColourId, juce::Colours::black);
-        editor->setColour (juce::TextEditor::outlineColourId, juce::Colour (0xffbbbbbb));
-        addAndMakeVisible (*editor);
-    }
-    columns.setColour (juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
-    columns.setColour (juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
     columns.setInterceptsMouseClicks (false, false);
-    columns.setText (columnsOf ("Time", "Bytes", "Message", "Control"), false);
-    text.setMultiLine (true, false);
-    text.setScrollbarsShown (true);
+    columns.setText (columnsOf ("Time", "Bytes", "Message", "Control"));
+    text.setFollowsEnd (true);
+    addAndMakeVisible (columns);
+    addAndMakeVisible (text);
     setSize (720, 220);
 }
 
@@ -66,8 +76,7 @@ void MonitorView::addLine (const juce::String& line)
 
 void MonitorView::handleAsyncUpdate()
 {
-    text.setText (lines.joinIntoString ("\n"), false);
-    text.moveCaretToEnd();
+    text.setText (lines.joinIntoString ("\n"));
 }
 
 void MonitorView::resized()

@@ -3,6 +3,8 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "QuietTextBox.h"
+
 // The last messages from the keyboard, one line each: seconds since listening started, the
 // bytes, what the message is, and the controls that send it under the current map. Above
 // them, which input is being listened to, or why none is.
@@ -15,6 +17,7 @@ public:
     juce::String getPortStatus() const { return portStatus.getText(); }
     void addLine (const juce::String&);
     const juce::StringArray& getLines() const { return lines; }
+    bool holdsTextEditors() const { return columns.hasEditor() || text.hasEditor(); }
 
     void resized() override;
 
@@ -28,7 +31,7 @@ private:
     void handleAsyncUpdate() override;
 
     juce::Label portStatus;
-    juce::TextEditor columns, text; // the heading as the lines are set, so the columns line up
+    QuietTextBox columns, text; // the heading as the lines are set, so the columns line up
     juce::StringArray lines;
 };
 

@@ -1,6 +1,14 @@
 #include "VerifyWindow.h"
 
 VerifyView::VerifyView()
+    : report ([] (juce::TextEditor& editor)
+              {
+                  editor.setMultiLine (true, false);
+                  editor.setFont (juce::Font (juce::Font::getDefaultMonospacedFontName(), 13.0f, juce::Font::plain));
+                  editor.setColour (juce::TextEditor::backgroundColourId, juce::Colours::white);
+                  editor.setColour (juce::TextEditor::textColourId, juce::Colours::black);
+                  editor.setColour (juce::TextEditor::outlineColourId, juce::Colour (0xffbbbbbb));
+              })
 {
     for (auto* label : { &portStatus, &prompt })
     {
@@ -9,13 +17,6 @@ VerifyView::VerifyView()
     }
     prompt.setFont (juce::Font (16.0f, juce::Font::bold));
 
-    report.setMultiLine (true, false);
-    report.setReadOnly (true);
-    report.setCaretVisible (false);
-    report.setFont (juce::Font (juce::Font::getDefaultMonospacedFontName(), 13.0f, juce::Font::plain));
-    report.setColour (juce::TextEditor::backgroundColourId, juce::Colours::white);
-    report.setColour (juce::TextEditor::textColourId, juce::Colours::black);
-    report.setColour (juce::TextEditor::outlineColourId, juce::Colour (0xffbbbbbb));
     addAndMakeVisible (report);
     setSize (620, 420);
 }
@@ -61,7 +62,7 @@ void VerifyView::refresh()
     juce::StringArray lines;
     for (auto& finding : verification->getFindings())
         lines.add (finding.control.caption.paddedRight (' ', width + 2) + finding.text());
-    report.setText (lines.joinIntoString ("\n"), false);
+    report.setText (lines.joinIntoString ("\n"));
 }
 
 void VerifyView::resized()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QuietTextBox.h"
 #include "VerifyReport.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -19,6 +20,7 @@ public:
     const Verification* getVerification() const { return verification.get(); }
     juce::String getPrompt() const { return prompt.getText(); }
     juce::String getReport() const { return report.getText(); }
+    bool holdsTextEditor() const { return report.hasEditor(); }
 
     void resized() override;
 
@@ -27,7 +29,7 @@ private:
 
     std::unique_ptr<Verification> verification;
     juce::Label portStatus, prompt;
-    juce::TextEditor report;
+    QuietTextBox report;
 };
 
 // The check in a window of its own; closing it ends the check (the owner stops listening).

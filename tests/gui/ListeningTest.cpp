@@ -136,9 +136,17 @@ TEST_F (ListeningEditor, MonitorListsTheMessagesWithTheirControls)
     EXPECT_TRUE (lines[3].contains ("F0 7E 7F 06 ...")) << lines[3];
     EXPECT_TRUE (lines[3].contains ("sysex 9 bytes")) << lines[3];
     EXPECT_TRUE (lines[3].trimEnd().endsWith ("-"));
+    EXPECT_TRUE (window->getView().holdsTextEditors());
 
     window->closeButtonPressed();
     EXPECT_FALSE (editor->getKeyboardListener().isListening());
+    // A closed monitor holds no text editor: each one makes JUCE poll the pointer for as long
+    // as it exists. Opened again, it shows what it kept.
+    EXPECT_FALSE (window->getView().holdsTextEditors());
+    editor->showMonitor();
+    EXPECT_TRUE (window->getView().holdsTextEditors());
+    EXPECT_EQ (window->getView().getLines().size(), 4);
+    window->closeButtonPressed();
 }
 
 // A script that touches every control of the map once, in the order Verify names them.
@@ -191,9 +199,11 @@ TEST_F (ListeningEditor, VerifyAfterSendReportsExactlyTheControlsThatDiffer)
                                                          + " number 94, the preset says " + describeSetting (changed)))
         << window->getView().getReport();
     EXPECT_TRUE (window->getView().getPrompt().startsWith ("1 of "));
+    EXPECT_TRUE (window->getView().holdsTextEditor());
 
     window->closeButtonPressed();
     EXPECT_FALSE (editor->getKeyboardListener().isListening());
+    EXPECT_FALSE (window->getView().holdsTextEditor());
 }
 
 // Without the keyboard's input the editor says why it hears nothing, and listens once the
