@@ -4,12 +4,11 @@
 
 namespace
 {
-juce::Image resource (const juce::String& fileName)
+// The binary data names a file "kbd3.png" kbd3_png.
+const char* resource (const juce::String& fileName, int& size)
 {
-    // The binary data names a file "kbd3.png" kbd3_png.
-    int size = 0;
-    const auto* data = BinaryData::getNamedResource (fileName.replaceCharacter ('.', '_').toRawUTF8(), size);
-    return data != nullptr ? artworkImage (data, size) : juce::Image();
+    size = 0;
+    return BinaryData::getNamedResource (fileName.replaceCharacter ('.', '_').toRawUTF8(), size);
 }
 
 bool drawsAboveOnePixelPerUnit (juce::Graphics& g)
@@ -22,13 +21,24 @@ ScaledArtwork ScaledArtwork::named (const juce::String& fileName)
 {
     const auto stem = fileName.upToLastOccurrenceOf (".", false, false);
     const auto extension = fileName.fromLastOccurrenceOf (".", true, false);
-    return { resource (fileName), resource (stem + "_2x" + extension) };
+    ScaledArtwork artwork;
+    int size = 0;
+    if (const auto* data = resource (fileName, size))
+        artwork.normal = artworkImage (data, size);
+    artwork.doubledData = resource (stem + "_2x" + extension, artwork.doubledSize);
+    return artwork;
+}
+
+juce::Image ScaledArtwork::doubled() const
+{
+    return doubledData != nullptr ? artworkImage (doubledData, doubledSize) : juce::Image();
 }
 
 void ScaledArtwork::draw (juce::Graphics& g, juce::Rectangle<float> area, juce::RectanglePlacement placement) const
 {
-    if (doubled.isValid() && drawsAboveOnePixelPerUnit (g))
+    if (doubledData != nullptr && drawsAboveOnePixelPerUnit (g))
     {
+        const auto doubled = this->doubled();
         // The doubled picture stands for the plain one: placed as the plain one would be.
         const auto target = placement.appliedTo (normal.getBounds().toFloat(), area);
         g.drawImage (doubled, target, juce::RectanglePlacement::stretchToFit);
@@ -37,14 +47,14 @@ void ScaledArtwork::draw (juce::Graphics& g, juce::Rectangle<float> area, juce::
     g.drawImage (normal, area, placement);
 }
 
-void ScaledArtworkComponent::setArtwork (const ScaledArtwork& artwork)
+void ScaledArtworkComponent::setArtwork (const ScaledArtwork& a)
 {
-    doubled = artwork.doubled;
+    artwork = a;
     setImage (artwork.normal);
 }
 
 void ScaledArtworkComponent::paint (juce::Graphics& g)
 {
     g.setOpacity (1.0f);
-    ScaledArtwork { getImage(), doubled }.draw (g, getLocalBounds().toFloat(), getImagePlacement());
+    artwork.draw (g, getLocalBounds().toFloat(), getImagePlacement());
 }

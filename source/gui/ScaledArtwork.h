@@ -7,7 +7,13 @@
 // the doubled picture then keeps edges and lettering crisp, where the plain one would be blown up.
 struct ScaledArtwork
 {
-    juce::Image normal, doubled;
+    juce::Image normal;
+    // The compiled-in file of the double, decoded only when a display above 100 % first draws
+    // it: at 100 % the doubles would take a third of the editor's memory for nothing.
+    const char* doubledData = nullptr;
+    int doubledSize = 0;
+
+    juce::Image doubled() const;
 
     // The picture of a resource file, such as "kbd3.png", and its double if there is one.
     static ScaledArtwork named (const juce::String& fileName);
@@ -28,5 +34,5 @@ public:
     void paint (juce::Graphics& g) override;
 
 private:
-    juce::Image doubled;
+    ScaledArtwork artwork;
 };

@@ -47,14 +47,14 @@ TEST (ScaledArtwork, EveryPictureHasItsDoubleAndADisplayAt200PercentShowsIt)
         SCOPED_TRACE (name);
         const auto art = ScaledArtwork::named (name);
         ASSERT_TRUE (art.normal.isValid());
-        ASSERT_TRUE (art.doubled.isValid());
-        EXPECT_EQ (art.doubled.getBounds(), art.normal.getBounds() * 2);
+        ASSERT_TRUE (art.doubled().isValid());
+        EXPECT_EQ (art.doubled().getBounds(), art.normal.getBounds() * 2);
 
         ScaledArtworkComponent view;
         view.setArtwork (art);
         view.setSize (art.normal.getWidth(), art.normal.getHeight());
         EXPECT_TRUE (view.getImage() == art.normal); // what the editor's other code sees
         EXPECT_TRUE (samePixels (drawn (view, 1.0f), drawn (art.normal)));
-        EXPECT_TRUE (samePixels (drawn (view, 2.0f), drawn (art.doubled)));
+        EXPECT_TRUE (samePixels (drawn (view, 2.0f), drawn (art.doubled())));
     }
 }
