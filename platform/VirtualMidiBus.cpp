@@ -151,8 +151,11 @@ void VirtualMidiBus::deliverToDevice (int pairId, const juce::MidiMessage& m)
 
 void VirtualMidiBus::startInput (BusInput* in)
 {
-    std::lock_guard<std::mutex> l (stateLock);
-    startedInputs.insert (in);
+    {
+        std::lock_guard<std::mutex> l (stateLock);
+        startedInputs.insert (in);
+    }
+    inputStarted.notify_all();
 }
 
 void VirtualMidiBus::stopInput (BusInput* in)
@@ -163,10 +166,21 @@ void VirtualMidiBus::stopInput (BusInput* in)
     startedInputs.erase (in);
 }
 
+bool VirtualMidiBus::inputStartedLocked (int pairId) const
+{
+    return std::any_of (startedInputs.begin(), startedInputs.end(), [pairId] (BusInput* in) { return in->pairId == pairId; });
+}
+
 bool VirtualMidiBus::hasStartedInput (int pairId) const
 {
     std::lock_guard<std::mutex> l (stateLock);
-    return std::any_of (startedInputs.begin(), startedInputs.end(), [pairId] (BusInput* in) { return in->pairId == pairId; });
+    return inputStartedLocked (pairId);
+}
+
+bool VirtualMidiBus::waitForStartedInput (int pairId, int timeoutMs) const
+{
+    std::unique_lock<std::mutex> l (stateLock);
+    return inputStarted.wait_for (l, std::chrono::milliseconds (timeoutMs), [this, pairId] { return inputStartedLocked (pairId); });
 }
 
 void VirtualMidiBus::sendToHost (int pairId, const juce::MidiMessage& m)

@@ -52,6 +52,8 @@ public:
     // Whether a program has an input of the pair open and started, so that what the unit sends
     // is heard.
     bool hasStartedInput (int pairId) const;
+    // Waits until hasStartedInput (pairId) holds; false when the time ran out first.
+    bool waitForStartedInput (int pairId, int timeoutMs) const;
 
     // Queues a message from the unit to every started input of the pair.
     void sendToHost (int pairId, const juce::MidiMessage&);
@@ -78,6 +80,7 @@ private:
     void deliverToDevice (int pairId, const juce::MidiMessage&);
     void startInput (BusInput*);
     void stopInput (BusInput*);
+    bool inputStartedLocked (int pairId) const; // with stateLock held
     juce::String nameOf (int pairId) const;
     int pairWithIdentifier (const juce::String& identifier) const;
     void run();
@@ -88,6 +91,7 @@ private:
     int nextId = 1;
     std::function<void()> listingHook;
     std::set<BusInput*> startedInputs;
+    mutable std::condition_variable inputStarted; // with stateLock
 
     std::recursive_mutex deviceCallLock; // held while a device handles a message
     std::recursive_mutex deliveryLock;   // held while an input callback runs

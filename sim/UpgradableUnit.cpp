@@ -112,6 +112,12 @@ std::vector<std::uint8_t> UpgradableUnit::getFlashedImage() const
     return flashed;
 }
 
+void UpgradableUnit::setUpgradeMessageHook (std::function<void (int)> hook)
+{
+    std::lock_guard<std::mutex> l (modeLock);
+    upgradeMessageHook = std::move (hook);
+}
+
 std::vector<juce::MidiMessage> UpgradableUnit::getUpgradeModeMessages() const
 {
     std::lock_guard<std::mutex> l (modeLock);
@@ -159,9 +165,13 @@ void UpgradableUnit::receivedInUpgradeMode (const juce::MidiMessage& m)
     UpgradeFirmware::Outcome outcome;
     UpgradeFaults now;
     juce::String flashedLine;
+    std::function<void (int)> hook;
+    int received = 0;
     {
         std::lock_guard<std::mutex> l (modeLock);
         upgradeModeMessages.emplace_back (m, juce::Time::getMillisecondCounterHiRes());
+        hook = upgradeMessageHook;
+        received = (int) upgradeModeMessages.size();
         outcome = firmware->receive (m);
         now = firmware->getFaults();
         if (outcome.event == UpgradeFirmware::Event::erased)
@@ -176,6 +186,9 @@ void UpgradableUnit::receivedInUpgradeMode (const juce::MidiMessage& m)
         if (outcome.event == UpgradeFirmware::Event::blockWritten && outcome.block == now.vanishAtBlock)
             mode = Mode::unplugged;
     }
+
+    if (hook)
+        hook (received);
 
     switch (outcome.event)
     {

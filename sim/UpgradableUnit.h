@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "DelayedActions.h"
 #include "SimulatedUnit.h"
 #include "UpgradeFirmware.h"
@@ -53,6 +55,10 @@ public:
     // Every message received in upgrade mode since the unit last entered it, time-stamped
     // with its arrival (juce::Time::getMillisecondCounterHiRes()).
     std::vector<juce::MidiMessage> getUpgradeModeMessages() const;
+    // For tests that act at a given point of an upload: runs after each message received in
+    // upgrade mode, on the sender's thread, with how many getUpgradeModeMessages() now holds.
+    // Null removes it.
+    void setUpgradeMessageHook (std::function<void (int received)>);
 
 protected:
     void handleFromHost (const juce::MidiMessage&) override;
@@ -75,6 +81,7 @@ private:
     UpgradeFaults faults;
     std::unique_ptr<UpgradeFirmware> firmware;
     std::vector<juce::MidiMessage> upgradeModeMessages;
+    std::function<void (int)> upgradeMessageHook;
     std::vector<std::uint8_t> flashed;
     int flashCount = 0;
     bool wholeFirmware = true;

@@ -198,13 +198,13 @@ TEST_F (WithWindowManager, DialogsStayAboveTheWindowTheyBelongTo)
     typeInto (wizard, "F1");
     const auto about = theWindowTitled (aboutTitle);
     ASSERT_TRUE (about.isNotEmpty()) << "no About box";
-    juce::Thread::sleep (1000);   // a second box would be there by now
-    EXPECT_EQ (windowsTitled (aboutTitle).size(), 1);
     EXPECT_EQ (transientFor (about), wizard);
     EXPECT_TRUE (waitFor ([&] { return isAbove (about, wizard) && isAbove (wizard, editorWindow); }, 10000));
+    EXPECT_EQ (windowsTitled (aboutTitle).size(), 1);
     screenshot ("about-over-wizard.png");
+    // Return closes the one box; a second one, however late it came, would stay.
     typeInto (about, "Return");
-    ASSERT_TRUE (waitFor ([&] { return windowsTitled (aboutTitle).isEmpty(); }, 10000));
+    ASSERT_TRUE (waitFor ([&] { return windowsTitled (aboutTitle).isEmpty(); }, 10000)) << "a second About box";
 
     // Connect: the port chooser, over the wizard, also after a click on the wizard's background.
     const auto chooser = theWindowTitled ("Choose Your Qavlo Device", [&]

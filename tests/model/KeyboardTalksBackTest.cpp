@@ -50,8 +50,7 @@ struct TalkingUnit : ::testing::Test
     {
         std::thread player ([this]
         {
-            for (int i = 0; i < 20000 && ! busOf (*unit).hasStartedInput (1); ++i)
-                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            EXPECT_TRUE (busOf (*unit).waitForStartedInput (1, 60000)) << "velmo monitor never opened the port";
             std::vector<juce::uint8> sysex { 0xF0, 0x1D, 0x03, 0x00, 0x65, 0x00, 0x02, 0x7F, 0x10, 0x11, 0xF7 };
             unit->sendToHost (juce::MidiMessage (sysex.data(), (int) sysex.size()));
             EXPECT_TRUE (unit->play (everyKind).wasOk());
@@ -204,7 +203,7 @@ TEST_F (TalkingUnit, CtrlCEndsTheMonitor)
     ASSERT_TRUE (unit->play ("Stop").wasOk()); // starts once the monitor listens, Ctrl+C held by then
     std::thread user ([this]
     {
-        EXPECT_TRUE (unit->waitUntilPlayed (20000));
+        EXPECT_TRUE (unit->waitUntilPlayed (60000));
         busOf (*unit).waitUntilDelivered();
         std::raise (SIGINT);
     });

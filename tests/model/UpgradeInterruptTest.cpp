@@ -8,7 +8,6 @@
 
 #include <atomic>
 #include <csignal>
-#include <thread>
 
 using namespace upgradetest;
 
@@ -25,39 +24,33 @@ constexpr int writesBegin = 2 * commandMessages;
 class DuringTheWrites
 {
 public:
-    DuringTheWrites (sim::UpgradableUnit& unit, std::function<void()> act, int afterBlocks = 2)
-        : before ((int) unit.getUpgradeModeMessages().size()),
-          watcher ([this, &unit, act = std::move (act), afterBlocks]
-                   {
-                       while (! done && (int) unit.getUpgradeModeMessages().size() < before + writesBegin + afterBlocks * blockMessages)
-                           std::this_thread::sleep_for (std::chrono::milliseconds (5));
-                       if (! done)
-                           juce::MessageManager::callAsync ([this, &unit, act]
-                                                            {
-                                                                act();
-                                                                // The bus hands a message to the unit on the sending thread: this count is exact.
-                                                                receivedWhenActed = (int) unit.getUpgradeModeMessages().size();
-                                                                acted = true;
-                                                            });
-                   })
+    DuringTheWrites (sim::UpgradableUnit& u, std::function<void()> act, int afterBlocks = 2) : unit (u)
     {
+        const int when = (int) unit.getUpgradeModeMessages().size() + writesBegin + afterBlocks * blockMessages;
+        unit.setUpgradeMessageHook ([this, when, act = std::move (act)] (int received)
+        {
+            if (received < when || posted.exchange (true))
+                return;
+            juce::MessageManager::callAsync ([this, act]
+                                             {
+                                                 act();
+                                                 // The bus hands a message to the unit on the sending thread: this count is exact.
+                                                 receivedWhenActed = (int) unit.getUpgradeModeMessages().size();
+                                                 acted = true;
+                                             });
+        });
         sim::UpgradeFaults lateAnswers;
         lateAnswers.answerDelayMs = 5;
         unit.setUpgradeFaults (lateAnswers);
     }
-    ~DuringTheWrites()
-    {
-        done = true;
-        watcher.join();
-    }
+    ~DuringTheWrites() { unit.setUpgradeMessageHook (nullptr); }
 
     std::atomic<bool> acted { false };
     std::atomic<int> receivedWhenActed { -1 };
 
 private:
-    const int before;
-    std::atomic<bool> done { false };
-    std::thread watcher;
+    sim::UpgradableUnit& unit;
+    std::atomic<bool> posted { false };
 };
 
 void pressCtrlC() { std::raise (SIGINT); }
