@@ -7,14 +7,8 @@ namespace cli
 {
 namespace
 {
-// SysEx can run to thousands of bytes: its length and first bytes are enough to tell it apart.
-juce::String bytesColumn (const juce::MidiMessage& m)
-{
-    constexpr int shown = 8;
-    if (! m.isSysEx() || m.getRawDataSize() <= shown)
-        return hexBytes (m);
-    return juce::String::toHexString (m.getRawData(), shown).toUpperCase() + " ...";
-}
+// Of SysEx, its length and first bytes are enough to tell it apart.
+juce::String bytesColumn (const juce::MidiMessage& m) { return messageBytes (m, 8); }
 } // namespace
 
 Command makeMonitorCommand()

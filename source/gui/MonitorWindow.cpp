@@ -1,19 +1,12 @@
 #include "MonitorWindow.h"
+#include "MessageLookup.h"
 
 namespace
 {
 juce::Font monospaced() { return juce::Font (juce::Font::getDefaultMonospacedFontName(), 13.0f, juce::Font::plain); }
 
-// The bytes as `velmo encode` writes them; of System Exclusive, which can be long, the first
-// few (the description gives its length).
-juce::String bytesOf (const juce::MidiMessage& m)
-{
-    constexpr int shownOfSysEx = 4;
-    const int size = m.getRawDataSize();
-    const int shown = m.isSysEx() ? juce::jmin (size, shownOfSysEx) : size;
-    auto bytes = juce::String::toHexString (m.getRawData(), shown).toUpperCase();
-    return shown < size ? bytes + " ..." : bytes;
-}
+// The window's bytes column is narrow: of System Exclusive, the first four.
+juce::String bytesOf (const juce::MidiMessage& m) { return messageBytes (m, 4); }
 
 // The four columns, padded for a fixed-width font; the heading uses it too, so they line up.
 juce::String columnsOf (const juce::String& time, const juce::String& bytes, const juce::String& message, const juce::String& controls)

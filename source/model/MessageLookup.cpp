@@ -102,6 +102,14 @@ std::vector<juce::MidiMessage> messagesSentBy (const ControlSummary& c, int valu
     }
 }
 
+juce::String messageBytes (const juce::MidiMessage& m, int sysExShown)
+{
+    const int size = m.getRawDataSize();
+    const int shown = m.isSysEx() ? juce::jmin (size, sysExShown) : size;
+    const auto bytes = juce::String::toHexString (m.getRawData(), shown).toUpperCase();
+    return shown < size ? bytes + " ..." : bytes;
+}
+
 juce::String describeMessage (const juce::MidiMessage& m)
 {
     if (m.isSysEx())

@@ -32,6 +32,11 @@ juce::String captionsOf (const std::vector<ControlSummary>& controls);
 //   a program change of the control's number.
 std::vector<juce::MidiMessage> messagesSentBy (const ControlSummary& control, int value);
 
+// A message's bytes in hex as `velmo encode` writes them ("90 5E 7F"). Of System Exclusive,
+// which can run to thousands of bytes, the first sysExShown and " ..." (describeMessage gives
+// its length).
+juce::String messageBytes (const juce::MidiMessage& message, int sysExShown);
+
 // A message in one line, for example "note channel 1 number 94 value 127",
 // "cc channel 1 number 64 value 0", "program channel 2 number 5", "pitch channel 1 value 8192",
 // "sysex 9 bytes"; other messages as JUCE describes them.
