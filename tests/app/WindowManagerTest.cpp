@@ -198,7 +198,7 @@ TEST_F (WithWindowManager, DialogsStayAboveTheWindowTheyBelongTo)
     typeInto (wizard, "F1");
     const auto about = theWindowTitled (aboutTitle);
     ASSERT_TRUE (about.isNotEmpty()) << "no About box";
-    EXPECT_EQ (transientFor (about), wizard);
+    EXPECT_TRUE (waitFor ([&] { return transientFor (about) == wizard; }, 10000)) << transientFor (about);
     EXPECT_TRUE (waitFor ([&] { return isAbove (about, wizard) && isAbove (wizard, editorWindow); }, 10000));
     EXPECT_EQ (windowsTitled (aboutTitle).size(), 1);
     screenshot ("about-over-wizard.png");

@@ -1,0 +1,67 @@
+#include "qavlo_MessageLoop.h"
+
+#include <juce_events/juce_events.h>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#if JUCE_LINUX || JUCE_BSD
+namespace
+{
+// A pipe whose read end the message loop watches, without blocking; each byte read is counted.
+struct WatchedPipe
+{
+    int fds[2] {};
+    int reads = 0;
+    bool watched = false;
+    std::function<void()> onReadable;
+
+    WatchedPipe()
+    {
+        EXPECT_EQ (::pipe2 (fds, O_NONBLOCK), 0);
+        juce::LinuxEventLoop::registerFdCallback (fds[0], [this] (int fd)
+        {
+            char byte;
+            while (::read (fd, &byte, 1) == 1)
+                ++reads;
+            if (onReadable)
+                onReadable();
+        });
+        watched = true;
+    }
+    ~WatchedPipe()
+    {
+        unwatch();
+        ::close (fds[0]);
+        ::close (fds[1]);
+    }
+    void unwatch()
+    {
+        if (std::exchange (watched, false))
+            juce::LinuxEventLoop::unregisterFdCallback (fds[0]);
+    }
+    void makeReadable() { EXPECT_EQ (::write (fds[1], "x", 1), 1); }
+};
+} // namespace
+
+// A wait that keeps the loop running from inside a callback, as an upload started by a click
+// does, while a watched descriptor goes away (a window closing its own connection): the turn
+// the wait was called from goes on safely. JUCE's own turn, run nested, cleared the list the
+// outer turn was going through and so freed a callback the outer turn then called.
+TEST (MessageLoop, AWaitInsideACallbackLeavesTheOuterTurnWhole)
+{
+    WatchedPipe first, second;
+    first.onReadable = [&]
+    {
+        first.onReadable = nullptr;
+        second.unwatch();
+        qavlo::pumpMessageLoop (20);
+    };
+    first.makeReadable();
+    second.makeReadable();   // ready in the same turn as the first
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    EXPECT_EQ (first.reads, 1);
+    EXPECT_EQ (second.reads, 1);
+}
+#endif
