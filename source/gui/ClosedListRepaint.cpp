@@ -30,6 +30,9 @@ private:
     // once more shortly after.
     void scheduleRepaint (juce::Component& c)
     {
+        // On the way out no timer fires again, and a delayed call that never runs is never freed.
+        if (auto* messages = juce::MessageManager::getInstanceWithoutCreating(); messages == nullptr || messages->hasStopMessageBeenSent())
+            return;
         auto repaintThere = [editorWindow = editor, area = c.getScreenBounds().expanded (shadowReach)]
         {
             if (editorWindow != nullptr)

@@ -76,18 +76,28 @@ struct DisplayScale : ::testing::Test
     }
 
     // Starts the editor with the arguments, each time with settings of its own, and waits until
-    // its window is fixed at the expected physical size; what it has then.
+    // its window is fixed at the expected physical size; what it has then. The window is looked
+    // up on each try, and an editor that ended says how, with what it printed.
     juce::String editorSize (const juce::StringArray& arguments, juce::Rectangle<int> expected, int round)
     {
         stopProcess (editor);
+        waitFor ([] { return windowsTitled (editorTitle).isEmpty(); }, 20000);
         ScopedEnvironmentVariable ownSettings ("VELMO_SETTINGS_ROOT", folder.getChildFile ("settings" + juce::String (round)).getFullPathName());
         juce::StringArray command { VELMO_APP_PATH, "--simulate", "Tessel 4" };
         command.addArray (arguments);
-        if (! editor.start (command, 0) || ! waitFor ([] { return windowsTitled (editorTitle).size() == 1; }))
-            return "no window";
-        const auto window = windowsTitled (editorTitle)[0];
-        juce::String seen;
-        waitFor ([&] { seen = physicalSize (window); return seen == fixedAt (expected); }, 30000);
+        if (! editor.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+            return "not started";
+        juce::String seen = "no window";
+        waitFor ([&]
+        {
+            if (! editor.isRunning())
+                return true;
+            const auto windows = windowsTitled (editorTitle);
+            seen = windows.size() == 1 ? physicalSize (windows[0]) : juce::String (windows.size()) + " windows";
+            return seen == fixedAt (expected);
+        }, 60000);
+        if (! editor.isRunning())
+            return "the editor ended with exit code " + juce::String (editor.getExitCode()) + ":\n" + editor.readAllProcessOutput();
         return seen;
     }
 };
