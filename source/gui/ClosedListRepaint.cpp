@@ -2,27 +2,42 @@
 
 namespace
 {
-// Watches one list window and deletes itself with it.
-class ListWatcher : private juce::ComponentListener
+// Watches one list window. It goes once the list is gone and its last repaint is done, or with
+// the editor's window: a delayed call of JUCE's own that is pending when the program quits is
+// never run and never freed.
+class ListWatcher : private juce::ComponentListener, private juce::Timer
 {
 public:
     ListWatcher (juce::Component& listWindow, juce::Component& editorWindow) : list (&listWindow), editor (&editorWindow)
     {
         listWindow.addComponentListener (this);
+        editorWindow.addComponentListener (this);
+    }
+
+    ~ListWatcher() override
+    {
+        if (list != nullptr)
+            list->removeComponentListener (this);
+        if (editor != nullptr)
+            editor->removeComponentListener (this);
     }
 
 private:
     void componentVisibilityChanged (juce::Component& c) override
     {
-        if (! c.isVisible())
+        if (&c == list.getComponent() && ! c.isVisible())
             scheduleRepaint (c);
     }
 
     void componentBeingDeleted (juce::Component& c) override
     {
+        if (&c == editor.getComponent())
+        {
+            delete this;
+            return;
+        }
         scheduleRepaint (c);
         c.removeComponentListener (this);
-        delete this;
     }
 
     // After the list's window has left the screen: a repaint before that would be hidden by
@@ -30,20 +45,28 @@ private:
     // once more shortly after.
     void scheduleRepaint (juce::Component& c)
     {
-        // On the way out no timer fires again, and a delayed call that never runs is never freed.
-        if (auto* messages = juce::MessageManager::getInstanceWithoutCreating(); messages == nullptr || messages->hasStopMessageBeenSent())
-            return;
-        auto repaintThere = [editorWindow = editor, area = c.getScreenBounds().expanded (shadowReach)]
+        area = c.getScreenBounds().expanded (shadowReach);
+        juce::MessageManager::callAsync ([editorWindow = editor, where = area]
         {
             if (editorWindow != nullptr)
-                editorWindow->repaint (editorWindow->getLocalArea (nullptr, area));
-        };
-        juce::MessageManager::callAsync (repaintThere);
-        juce::Timer::callAfterDelay (150, repaintThere);
+                editorWindow->repaint (editorWindow->getLocalArea (nullptr, where));
+        });
+        startTimer (150);
+    }
+
+    void timerCallback() override
+    {
+        stopTimer();
+        if (editor != nullptr)
+            editor->repaint (editor->getLocalArea (nullptr, area));
+        // A list that was only hidden may still be deleted, which wants its repaint too.
+        if (list == nullptr)
+            delete this;
     }
 
     static constexpr int shadowReach = 16;
     juce::Component::SafePointer<juce::Component> list, editor;
+    juce::Rectangle<int> area;
 };
 } // namespace
 

@@ -186,6 +186,8 @@ TEST_F (QuitDuringUpgrade, ClosingTheEditorMidFlashWaitsForTheFlash)
     ASSERT_TRUE (waitFor ([&] { return output().contains ("sim: flashed"); }, 120000)) << output();
     EXPECT_TRUE (output().contains (image.flashedLine())) << output();
     EXPECT_TRUE (editor.isRunning());
+    // Asked twice, the editor still shows the one refusal.
+    EXPECT_EQ (windowsTitled ("Tessel Velmo").size(), 1);
 
     // Once the run is over and its last pauses too, a close quits. Until then it is refused
     // again, so it is asked for until it works.
