@@ -212,22 +212,31 @@ juce::Result SimulatedUnit::play (const juce::String& text, int delayMs)
     return juce::Result::ok();
 }
 
-bool SimulatedUnit::isListenedTo() const
+bool SimulatedUnit::waitUntilListenedTo (int timeoutMs) const
 {
     int id;
     {
         std::lock_guard<std::mutex> l (lock);
         id = pairId;
     }
-    return id != 0 && bus.hasStartedInput (id);
+    if (id != 0)
+        return bus.waitForStartedInput (id, timeoutMs);
+    std::this_thread::sleep_for (std::chrono::milliseconds (timeoutMs));
+    return false;
 }
 
 void SimulatedUnit::playWhenListened (std::vector<PlayAction> actions, int delayMs)
 {
-    // A player waits for the program: first the delay, then an open input port.
-    const auto start = juce::Time::getMillisecondCounterHiRes();
-    while (! stopping && (juce::Time::getMillisecondCounterHiRes() - start < delayMs || ! isListenedTo()))
-        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    // A player waits for the program: first the delay, then an open input port. It looks at
+    // whether the unit is stopping between the waits, so a unit that nobody listens to still
+    // goes away promptly.
+    {
+        std::unique_lock<std::mutex> l (lock);
+        stopRequested.wait_for (l, std::chrono::milliseconds (delayMs), [this] { return stopping.load(); });
+    }
+    while (! stopping && ! waitUntilListenedTo (50))
+    {
+    }
 
     for (auto& action : actions)
         if (! stopping)
@@ -249,7 +258,11 @@ bool SimulatedUnit::waitUntilPlayed (int timeoutMs) const
 
 void SimulatedUnit::stopPlaying()
 {
-    stopping = true;
+    {
+        std::lock_guard<std::mutex> l (lock);
+        stopping = true;
+    }
+    stopRequested.notify_all();
     std::lock_guard<std::mutex> l (playersLock);
     for (auto& player : players)
         player.join();

@@ -101,7 +101,8 @@ protected:
 private:
     void writeReportLine (const juce::String& line);
     void playWhenListened (std::vector<PlayAction> actions, int delayMs);
-    bool isListenedTo() const;
+    // True once the program has the unit's input port open; false when the time ran out first.
+    bool waitUntilListenedTo (int timeoutMs) const;
     void stopPlaying();
 
     midiports::VirtualMidiBus& bus;
@@ -125,6 +126,7 @@ private:
     mutable std::condition_variable playedAll;
     int scriptsPlaying = 0;
     std::atomic<bool> stopping { false };
+    std::condition_variable stopRequested;
     std::mutex playersLock;
     std::vector<std::thread> players;
 };

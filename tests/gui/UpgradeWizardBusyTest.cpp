@@ -166,8 +166,9 @@ TEST_F (UpgradeWizardBusy, QuitIsRefusedWhileAStepWorks)
             EXPECT_EQ (shown.text, refusal);
             EXPECT_EQ (shown.icon, juce::MessageBoxIconType::WarningIcon);
         }
-    // The boxes are still up, nobody has answered them: the upload did not wait for that.
-    EXPECT_EQ (alertsShownTitled ("Tessel Velmo"), 3);
+    // The box is still up, nobody has answered it: the upload did not wait for that. The later
+    // refusals brought it to the front instead of stacking more boxes.
+    EXPECT_EQ (alertsShownTitled ("Tessel Velmo"), 1);
 
     const auto boxes = dialogs->shown.size();
     EXPECT_FALSE (refuseQuitDuringUpgrade());
