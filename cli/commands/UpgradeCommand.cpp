@@ -6,6 +6,7 @@
 #include "qavlo_FirmwareDownload.h"
 #include "qavlo_FirmwareList.h"
 #include "qavlo_FirmwareUpgradeBase.h"
+#include "qavlo_MessageLoop.h"
 #include "qavlo_UpgradeHistory.h"
 #include "qavlo_UpgradeMode.h"
 #include "qavlo_UploadPackets.h"
@@ -283,7 +284,7 @@ int upgrade (const Options& o, Streams& s)
     }
 
     handler.start (upgradePort);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    qavlo::pumpMessageLoop (10);
     if (! handler.isOpen())
         return upgradeFailed (s, upgradePort, "Could not open the selected MIDI input device");
 

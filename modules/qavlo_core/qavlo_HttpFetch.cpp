@@ -1,5 +1,7 @@
 #include "qavlo_HttpFetch.h"
 
+#include "qavlo_MessageLoop.h"
+
 #include <juce_events/juce_events.h>
 
 #include <atomic>
@@ -108,8 +110,10 @@ void waitSlice (juce::WaitableEvent& event, int ms)
     }
     // Once the application has been asked to quit the loop returns at once; the slice is then
     // waited here, so that the wait does not spin.
-    if (! mm->runDispatchLoopUntil (ms))
+    if (mm->hasStopMessageBeenSent())
         event.wait (ms);
+    else
+        pumpMessageLoop (ms);
 }
 } // namespace
 

@@ -5,6 +5,7 @@
 #if JUCE_LINUX || JUCE_BSD
  #include <juce_events/native/juce_linux_EventLoopInternal.h>
  #include <poll.h>
+ #include <algorithm>
  #include <cmath>
  #include <vector>
 #endif
@@ -24,16 +25,17 @@ void pumpMessageLoop (int ms)
     // which a turn run from inside one of them clears: a wait started by a callback (an upload
     // started by a click) could leave the outer turn calling callbacks that are gone. Each
     // ready descriptor is handed to JUCE one at a time instead, which holds its own copy.
+    // A wait of 0 still hands over whatever is ready now.
     const auto end = juce::Time::getMillisecondCounterHiRes() + ms;
-    while (! mm->hasStopMessageBeenSent())
+    for (bool first = true; ! mm->hasStopMessageBeenSent(); first = false)
     {
         const auto left = end - juce::Time::getMillisecondCounterHiRes();
-        if (left <= 0)
+        if (left <= 0 && ! first)
             return;
         std::vector<pollfd> ready;
         for (auto fd : juce::LinuxEventLoopInternal::getRegisteredFds())
             ready.push_back ({ fd, POLLIN, 0 });
-        if (::poll (ready.data(), (nfds_t) ready.size(), (int) std::ceil (left)) <= 0)
+        if (::poll (ready.data(), (nfds_t) ready.size(), (int) std::ceil (std::max (0.0, left))) <= 0)
             continue;
         for (auto& p : ready)
             if (p.revents != 0)

@@ -3,6 +3,9 @@
 namespace qavlo
 {
 // Keeps the user interface alive during a wait: runs the message loop for ms milliseconds
-// when called on the message thread; any other thread just sleeps that long.
+// when called on the message thread; any other thread just sleeps that long. With 0 it hands
+// over what is ready now and returns. Waits that a callback starts (an upload started by a
+// click) use this rather than JUCE's runDispatchLoopUntil, whose turn run inside another one
+// corrupts the outer turn's list of callbacks.
 void pumpMessageLoop (int ms);
 } // namespace qavlo

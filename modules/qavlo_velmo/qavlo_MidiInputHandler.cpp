@@ -2,6 +2,7 @@
 
 #include "FileKinds.h"
 #include "qavlo_UploadPackets.h"
+#include "qavlo_MessageLoop.h"
 #include "qavlo_MidiExtra.h"
 #include "qavlo_UpgradeHistory.h"
 
@@ -189,7 +190,7 @@ bool MidiInputHandler::sendCommandAndWait (const upload::Packet& packet, const F
 
 void MidiInputHandler::waitCycle()
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (timing.waitCycleMs);
+    pumpMessageLoop (timing.waitCycleMs);
     lastPumpMs = juce::Time::getMillisecondCounterHiRes();
     ++cycleCounter;
 }
@@ -208,7 +209,7 @@ bool MidiInputHandler::waitCycles (const std::function<bool()>& done)
 
 void MidiInputHandler::pumpOnce()
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
+    pumpMessageLoop (0);
     lastPumpMs = juce::Time::getMillisecondCounterHiRes();
 }
 
