@@ -1,12 +1,41 @@
 #include "EditorCommandLine.h"
 #include "MainApp.h"
 #include "Utf8Text.h"
+#include "qavlo_MessageLoop.h"
 
 #include <iostream>
 #include <string>
 #include <vector>
 
 JUCE_CREATE_APPLICATION_DEFINE (MainApp)
+
+namespace juce
+{
+// Where JUCE keeps the arguments it hands the application (see runApplication).
+extern const char* const* juce_argv;
+extern int juce_argc;
+} // namespace juce
+
+namespace
+{
+// JUCE's own start of an application, with our loop as the outermost one: a box that waits
+// for an answer, opened by a click, then runs JUCE's loop inside ours rather than inside
+// JUCE's, which it could corrupt.
+int runApplication (int argc, const char* const* argv)
+{
+    juce::juce_argc = argc;
+    juce::juce_argv = argv;
+    juce::JUCEApplicationBase::createInstance = &juce_CreateApplication;
+
+    juce::ScopedJuceInitialiser_GUI library;
+    const std::unique_ptr<juce::JUCEApplicationBase> app (juce::JUCEApplicationBase::createInstance());
+    if (app == nullptr)
+        return 1;
+    if (app->initialiseApp())
+        qavlo::runMessageLoop();
+    return app->shutdownApp();
+}
+} // namespace
 
 // JUCE turns the arguments into Strings on the assumption that they are UTF-8, and overruns its
 // buffers where they are not; they can be any bytes. So they are repaired before JUCE sees them.
@@ -31,6 +60,5 @@ int main (int argc, char* argv[])
         arguments.push_back (argument.c_str());
     arguments.push_back (nullptr);
 
-    juce::JUCEApplicationBase::createInstance = &juce_CreateApplication;
-    return juce::JUCEApplicationBase::main (argc, arguments.data());
+    return runApplication ((int) arguments.size() - 1, arguments.data());
 }

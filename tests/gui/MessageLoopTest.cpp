@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 #if JUCE_LINUX || JUCE_BSD
 namespace
@@ -52,9 +53,11 @@ struct WatchedPipe
 TEST (MessageLoop, AWaitInsideACallbackLeavesTheOuterTurnWhole)
 {
     WatchedPipe first, second;
+    bool called = false;
     first.onReadable = [&]
     {
-        first.onReadable = nullptr;
+        if (std::exchange (called, true))
+            return;
         second.unwatch();
         qavlo::pumpMessageLoop (20);
     };
@@ -63,5 +66,30 @@ TEST (MessageLoop, AWaitInsideACallbackLeavesTheOuterTurnWhole)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
     EXPECT_EQ (first.reads, 1);
     EXPECT_EQ (second.reads, 1);
+}
+
+// The same from the other side: the application's outermost loop is ours, and a wait of JUCE's
+// own runs inside one of its callbacks, as a box that waits for an answer does. The outer turn
+// goes on safely and calls no callback that was removed before its turn came.
+TEST (MessageLoop, JucesOwnWaitInsideACallbackOfTheOutermostLoopLeavesItWhole)
+{
+    WatchedPipe first, second;
+    bool done = false;
+    bool called = false;
+    first.onReadable = [&]
+    {
+        if (std::exchange (called, true))
+            return;
+        second.unwatch();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        done = true;
+    };
+    first.makeReadable();
+    second.makeReadable();   // ready in the same turn as the first
+    const auto end = juce::Time::getMillisecondCounter() + 5000;
+    qavlo::runMessageLoop ([&] { return ! done && juce::Time::getMillisecondCounter() < end; });
+    EXPECT_TRUE (done);
+    EXPECT_EQ (first.reads, 1);
+    EXPECT_EQ (second.reads, 0);
 }
 #endif
