@@ -27,7 +27,7 @@ int FirmwareUpgrade::runWizardDialogModal (int pid, juce::Component* parent, boo
 }
 
 FirmwareUpgradeWindow::FirmwareUpgradeWindow (FirmwareUpgradeComponent* wizard, juce::Component* parent)
-    : juce::DialogWindow ("Firmware Upgrade", juce::Colours::lightgrey, false, true,
+    : juce::DialogWindow ("Firmware Upgrade", juce::Colours::lightgrey, false, false,
                           parent != nullptr ? juce::Component::getApproximateScaleFactorForComponent (parent) : 1.0f)
 {
     // The title bar first: switching it later would keep the window's size and stretch the wizard.
@@ -35,6 +35,8 @@ FirmwareUpgradeWindow::FirmwareUpgradeWindow (FirmwareUpgradeComponent* wizard, 
     setResizable (false, false);
     setContentOwned (wizard, true);
     centreAroundComponent (parent, getWidth(), getHeight());
+    // On the desktop once it is set up: each change above, made on the desktop, made a new X window.
+    addToDesktop();
     wizard->addKeyListener (&wizardKeys);
 }
 

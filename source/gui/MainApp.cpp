@@ -125,8 +125,11 @@ void MainApp::anotherInstanceStarted (const juce::String&)
 
 MainApp::MainWindow::MainWindow (const juce::String& title)
     : juce::DocumentWindow (title, juce::Colour (0xffeeeeee),
-                            juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, true)
+                            juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false)
 {
+    // The window is set up first and put on the desktop once: each change of its title bar or
+    // resizability on the desktop made a new X window, so two passing windows with the
+    // program's title came and went at every start.
     setUsingNativeTitleBar (true);
     auto* editor = new ContentComponent();
     // Edits not yet saved to a file put a "*" before the title, as desktop editors do.
@@ -134,6 +137,7 @@ MainApp::MainWindow::MainWindow (const juce::String& title)
     setContentOwned (editor, true);
     centreWithSize (getWidth(), getHeight());
     setResizable (false, false);
+    addToDesktop();
     // Before the window is shown: window managers read its size limits when they take it on.
     fixedSize = std::make_unique<FixedSizeWindow> (*this);
     setVisible (true);

@@ -81,11 +81,13 @@ void MonitorView::resized()
 }
 
 MonitorWindow::MonitorWindow (MonitorView& v)
-    : juce::DocumentWindow (title, juce::Colour (0xffeeeeee), juce::DocumentWindow::closeButton, true), view (v)
+    : juce::DocumentWindow (title, juce::Colour (0xffeeeeee), juce::DocumentWindow::closeButton, false), view (v)
 {
     setUsingNativeTitleBar (true);
     setContentNonOwned (&view, true);
     setResizable (true, false);
+    // On the desktop once it is set up: each change above, made on the desktop, made a new X window.
+    addToDesktop();
 }
 
 void MonitorWindow::closeButtonPressed()

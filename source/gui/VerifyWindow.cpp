@@ -74,11 +74,13 @@ void VerifyView::resized()
 }
 
 VerifyWindow::VerifyWindow()
-    : juce::DocumentWindow (title, juce::Colour (0xffeeeeee), juce::DocumentWindow::closeButton, true)
+    : juce::DocumentWindow (title, juce::Colour (0xffeeeeee), juce::DocumentWindow::closeButton, false)
 {
     setUsingNativeTitleBar (true);
     setContentNonOwned (&view, true);
     setResizable (true, false);
+    // On the desktop once it is set up: each change above, made on the desktop, made a new X window.
+    addToDesktop();
 }
 
 void VerifyWindow::closeButtonPressed()
