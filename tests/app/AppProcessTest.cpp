@@ -111,3 +111,33 @@ TEST_F (AppProcessTest, RefusesAScriptNamingAControlTheKeyboardLacks)
     EXPECT_TRUE (err.contains ("Tessel Velmo: unknown control \"Plya\" in the script")) << err;
     EXPECT_TRUE (windowsTitled ("Tessel Velmo V1.18").isEmpty());
 }
+
+// The window is made once: a window that the start-up makes and then throws away, with the
+// program's title, is one that a script or a test may find and then wait on in vain.
+TEST_F (AppProcessTest, StartsWithOneWindowThatStays)
+{
+    // Every window made or destroyed on the display, as xev reports them, in a file. A change
+    // of a root property shows when it listens.
+    const auto events = folder.getChildFile ("window-events.txt");
+    juce::ChildProcess watcher;
+    ASSERT_TRUE (watcher.start ({ "sh", "-c", "exec xev -root -event substructure -event property > \"$0\"", events.getFullPathName() }, 0));
+    ASSERT_TRUE (waitFor ([&]
+    {
+        run ({ "xprop", "-root", "-f", "_VELMO_PROBE", "8s", "-set", "_VELMO_PROBE", "1" });
+        return events.loadFileAsString().contains ("PropertyNotify");
+    }, 20000)) << "xev did not start";
+
+    const juce::String title = "Tessel Velmo V1.18";
+    juce::ChildProcess app;
+    ASSERT_TRUE (app.start (juce::StringArray { VELMO_APP_PATH, "--simulate", "Tessel 4" }, 0));
+    ASSERT_TRUE (waitFor ([&] { return windowsTitled (title).size() == 1; })) << "no window titled " << title;
+    const auto window = windowsTitled (title)[0];
+    EXPECT_TRUE (waitUntilShown (window));
+    const auto seen = events.loadFileAsString();
+    EXPECT_TRUE (seen.contains ("CreateNotify")) << seen;
+    EXPECT_FALSE (seen.contains ("DestroyNotify")) << seen;
+    EXPECT_EQ (windowsTitled (title), juce::StringArray (window));
+
+    EXPECT_TRUE (quitWithEscape (app, window));
+    stopProcess (watcher);
+}
