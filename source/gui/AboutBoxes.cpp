@@ -7,13 +7,16 @@ class AboutBoxes::Box : public juce::DialogWindow
 {
 public:
     explicit Box (AboutBoxes& boxesToTell)
-        : juce::DialogWindow ("About This Velmo", juce::DialogWindow::LaunchOptions().dialogBackgroundColour, true, true),
+        : juce::DialogWindow ("About This Velmo", juce::DialogWindow::LaunchOptions().dialogBackgroundColour, true, false),
           owner (boxesToTell)
     {
         setUsingNativeTitleBar (false);
         setContentOwned (new AboutComponent(), true);
         setResizable (false, false);
         centreAroundComponent (nullptr, getWidth(), getHeight());
+        // Put on the desktop here, not by JUCE's constructor: only now is the window peer below
+        // the one JUCE asks for.
+        addToDesktop();
         fixedSize = std::make_unique<FixedSizeWindow> (*this);
         setVisible (true);
         toFront (true);
