@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 #include "DialogOwner.h"
 #include "FixedSizeWindow.h"
+#include "MessageLoop.h"
 
 #include <optional>
 
@@ -25,7 +26,7 @@ bool askOkCancelBox (juce::MessageBoxIconType icon, const juce::String& title, c
 {
     auto box = makeBox (icon, title, message,
                         { okText.isEmpty() ? TRANS ("OK") : okText, cancelText.isEmpty() ? TRANS ("Cancel") : cancelText });
-    return box->runModalLoop() == 1;
+    return messageloop::runModal (*box) == 1;
 }
 
 // Save dialogs on some desktops (Linux's among them) take a typed name as it is, without the
@@ -69,7 +70,7 @@ juce::File browse (const juce::String& title, const juce::String& patterns, cons
     juce::FileChooserDialogBox box (title, {}, browser, save, browser.findColour (juce::AlertWindow::backgroundColourId), nullptr);
     box.centreWithDefaultSize (owner);
     dialogowner::keepAbove (box, owner);
-    return box.runModalLoop() != 0 ? browser.getSelectedFile (0) : juce::File();
+    return messageloop::runModal (box) != 0 ? browser.getSelectedFile (0) : juce::File();
 }
 
 class JuceDialogs final : public Dialogs
@@ -88,7 +89,7 @@ public:
 
     void showMessage (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message) override
     {
-        makeBox (icon, title, message)->runModalLoop();
+        messageloop::runModal (*makeBox (icon, title, message));
     }
 
     bool askOkCancel (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
@@ -137,7 +138,7 @@ private:
             fixed.emplace (window);
         auto* owner = centredOn != nullptr && centredOn->isShowing() ? centredOn : dialogowner::findOwner (&window);
         dialogowner::keepAbove (window, owner);
-        return window.runModalLoop();
+        return messageloop::runModal (window);
     }
 };
 

@@ -1,7 +1,7 @@
 #include "EditorCommandLine.h"
 #include "MainApp.h"
 #include "Utf8Text.h"
-#include "qavlo_MessageLoop.h"
+#include "MessageLoop.h"
 
 #include <iostream>
 #include <string>
@@ -32,7 +32,7 @@ int runApplication (int argc, const char* const* argv)
     if (app == nullptr)
         return 1;
     if (app->initialiseApp())
-        qavlo::runMessageLoop();
+        messageloop::run();
     return app->shutdownApp();
 }
 } // namespace

@@ -1,88 +1,11 @@
 #include "qavlo_MessageLoop.h"
 
-#include <juce_events/juce_events.h>
-#include <functional>
-
-#if JUCE_LINUX || JUCE_BSD
- #include <juce_events/native/juce_linux_EventLoopInternal.h>
- #include <poll.h>
- #include <algorithm>
- #include <cmath>
- #include <vector>
-#endif
+#include "MessageLoop.h"
 
 namespace qavlo
 {
-#if JUCE_LINUX || JUCE_BSD
-namespace
-{
-// JUCE's own turn of the loop keeps the callbacks it is about to call in one shared list,
-// which a turn run from inside one of them clears: a wait started by a callback (an upload
-// started by a click, a box that waits for an answer) could leave the outer turn calling
-// callbacks that are gone. Each ready descriptor is handed to JUCE one at a time instead,
-// which holds its own copy of the callback. False when nothing was ready within timeoutMs.
-bool dispatchReady (int timeoutMs)
-{
-    std::vector<pollfd> ready;
-    for (auto fd : juce::LinuxEventLoopInternal::getRegisteredFds())
-        ready.push_back ({ fd, POLLIN, 0 });
-    if (::poll (ready.data(), (nfds_t) ready.size(), timeoutMs) <= 0)
-        return false;
-    for (auto& p : ready)
-        if (p.revents != 0)
-            juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (p.fd);
-    return true;
-}
-} // namespace
-#endif
-
 void pumpMessageLoop (int ms)
 {
-    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
-    if (mm == nullptr || ! mm->isThisTheMessageThread())
-    {
-        juce::Thread::sleep (ms);
-        return;
-    }
-#if JUCE_LINUX || JUCE_BSD
-    // A wait of 0 still hands over whatever is ready now.
-    const auto end = juce::Time::getMillisecondCounterHiRes() + ms;
-    for (bool first = true; ! mm->hasStopMessageBeenSent(); first = false)
-    {
-        const auto left = end - juce::Time::getMillisecondCounterHiRes();
-        if (left <= 0 && ! first)
-            return;
-        dispatchReady ((int) std::ceil (std::max (0.0, left)));
-    }
-#else
-    mm->runDispatchLoopUntil (ms);
-#endif
-}
-
-void runMessageLoop (const std::function<bool()>& keepRunning)
-{
-    auto* mm = juce::MessageManager::getInstance();
-#if JUCE_LINUX || JUCE_BSD
-    if (keepRunning)
-    {
-        while (keepRunning())
-            dispatchReady (50);
-        return;
-    }
-    while (! mm->hasStopMessageBeenSent())
-        dispatchReady (1000);
-    // What was posted before the quit still arrives, as with JUCE's loop; a bounded number of
-    // turns, so that a stream of events cannot hold the quit up.
-    for (int turn = 0; turn < 100 && dispatchReady (0); ++turn)
-    {
-    }
-#else
-    if (keepRunning)
-        while (keepRunning() && mm->runDispatchLoopUntil (50))
-        {
-        }
-    else
-        mm->runDispatchLoop();
-#endif
+    messageloop::pump (ms);
 }
 } // namespace qavlo

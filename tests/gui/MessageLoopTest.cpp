@@ -1,6 +1,7 @@
+#include "MessageLoop.h"
 #include "qavlo_MessageLoop.h"
 
-#include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -87,8 +88,39 @@ TEST (MessageLoop, JucesOwnWaitInsideACallbackOfTheOutermostLoopLeavesItWhole)
     first.makeReadable();
     second.makeReadable();   // ready in the same turn as the first
     const auto end = juce::Time::getMillisecondCounter() + 5000;
-    qavlo::runMessageLoop ([&] { return ! done && juce::Time::getMillisecondCounter() < end; });
+    messageloop::run ([&] { return ! done && juce::Time::getMillisecondCounter() < end; });
     EXPECT_TRUE (done);
+    EXPECT_EQ (first.reads, 1);
+    EXPECT_EQ (second.reads, 0);
+}
+
+// A box that waits for an answer, opened from inside another (a question inside the upgrade
+// wizard): each returns its own result, and the turn the inner one was opened from goes on
+// safely. With JUCE's modal loops, one inside the other, this crashed.
+TEST (MessageLoop, ABoxOpenedFromABoxReturnsEachResultAndLeavesTheOuterTurnWhole)
+{
+    WatchedPipe first, second;
+    juce::Component outer, inner;
+    outer.setSize (50, 50);
+    inner.setSize (50, 50);
+    int innerResult = -1;
+    bool called = false;
+    first.onReadable = [&]
+    {
+        if (std::exchange (called, true))
+            return;
+        second.unwatch();
+        juce::MessageManager::callAsync ([&] { inner.exitModalState (7); });
+        innerResult = messageloop::runModal (inner);
+        outer.exitModalState (3);
+    };
+    juce::MessageManager::callAsync ([&]
+    {
+        first.makeReadable();
+        second.makeReadable();   // ready in the same turn as the first
+    });
+    EXPECT_EQ (messageloop::runModal (outer), 3);
+    EXPECT_EQ (innerResult, 7);
     EXPECT_EQ (first.reads, 1);
     EXPECT_EQ (second.reads, 0);
 }
