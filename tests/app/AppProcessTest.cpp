@@ -117,15 +117,18 @@ TEST_F (AppProcessTest, RefusesAScriptNamingAControlTheKeyboardLacks)
 TEST_F (AppProcessTest, StartsWithOneWindowThatStays)
 {
     // Every window made or destroyed on the display, as xev reports them, in a file. A change
-    // of a root property shows when it listens.
+    // of a root property shows when it listens. Xvfb starts afresh when its last client has
+    // left, and a client that came just then may have been turned away: it is started again.
     const auto events = folder.getChildFile ("window-events.txt");
     juce::ChildProcess watcher;
-    ASSERT_TRUE (watcher.start ({ "sh", "-c", "exec xev -root -event substructure -event property > \"$0\"", events.getFullPathName() }, 0));
     ASSERT_TRUE (waitFor ([&]
     {
+        if (! watcher.isRunning()
+            && ! watcher.start ({ "sh", "-c", "exec xev -root -event substructure -event property > \"$0\" 2>&1", events.getFullPathName() }, 0))
+            return false;
         run ({ "xprop", "-root", "-f", "_VELMO_PROBE", "8s", "-set", "_VELMO_PROBE", "1" });
         return events.loadFileAsString().contains ("PropertyNotify");
-    }, 20000)) << "xev did not start";
+    }, 30000)) << "xev did not start: " << events.loadFileAsString();
 
     const juce::String title = "Tessel Velmo V1.18";
     juce::ChildProcess app;
