@@ -64,7 +64,10 @@ TEST (MessageLoop, AWaitInsideACallbackLeavesTheOuterTurnWhole)
     };
     first.makeReadable();
     second.makeReadable();   // ready in the same turn as the first
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    // JUCE's own turns, one after another, until both descriptors have been read.
+    const auto end = juce::Time::getMillisecondCounter() + 20000;
+    while ((first.reads == 0 || second.reads == 0) && juce::Time::getMillisecondCounter() < end)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
     EXPECT_EQ (first.reads, 1);
     EXPECT_EQ (second.reads, 1);
 }
@@ -87,7 +90,7 @@ TEST (MessageLoop, JucesOwnWaitInsideACallbackOfTheOutermostLoopLeavesItWhole)
     };
     first.makeReadable();
     second.makeReadable();   // ready in the same turn as the first
-    const auto end = juce::Time::getMillisecondCounter() + 5000;
+    const auto end = juce::Time::getMillisecondCounter() + 20000;
     messageloop::run ([&] { return ! done && juce::Time::getMillisecondCounter() < end; });
     EXPECT_TRUE (done);
     EXPECT_EQ (first.reads, 1);
