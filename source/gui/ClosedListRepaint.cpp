@@ -2,6 +2,12 @@
 
 namespace
 {
+void repaintScreenArea (juce::Component* editorWindow, juce::Rectangle<int> area)
+{
+    if (editorWindow != nullptr)
+        editorWindow->repaint (editorWindow->getLocalArea (nullptr, area));
+}
+
 // Watches one list window. It goes once the list is gone and its last repaint is done, or with
 // the editor's window: a delayed call of JUCE's own that is pending when the program quits is
 // never run and never freed.
@@ -46,19 +52,14 @@ private:
     void scheduleRepaint (juce::Component& c)
     {
         area = c.getScreenBounds().expanded (shadowReach);
-        juce::MessageManager::callAsync ([editorWindow = editor, where = area]
-        {
-            if (editorWindow != nullptr)
-                editorWindow->repaint (editorWindow->getLocalArea (nullptr, where));
-        });
+        juce::MessageManager::callAsync ([editorWindow = editor, where = area] { repaintScreenArea (editorWindow.getComponent(), where); });
         startTimer (150);
     }
 
     void timerCallback() override
     {
         stopTimer();
-        if (editor != nullptr)
-            editor->repaint (editor->getLocalArea (nullptr, area));
+        repaintScreenArea (editor.getComponent(), area);
         // A list that was only hidden may still be deleted, which wants its repaint too.
         if (list == nullptr)
             delete this;
