@@ -178,7 +178,12 @@ TEST_F (QuitDuringUpgrade, ClosingTheEditorMidFlashWaitsForTheFlash)
 
     ASSERT_TRUE (askWindowManagerToClose (editorWindow));
     // The refusal shows, in a box of its own that nobody has to answer.
-    EXPECT_TRUE (waitFor ([] { return windowsTitled ("Tessel Velmo").size() == 1; }, 30000));
+    // The box has its title a moment before it is on the screen.
+    EXPECT_TRUE (waitFor ([]
+    {
+        const auto boxes = windowsTitled ("Tessel Velmo");
+        return boxes.size() == 1 && run ({ "xwininfo", "-id", boxes[0] }).contains ("IsViewable");
+    }, 30000));
     screenshot ("quit-refused-during-flash.png");
     // Ctrl+C in the terminal the editor was started from is a request to quit like the others.
     run ({ "kill", "-INT", editorPid.loadFileAsString().trim() });
