@@ -5,6 +5,7 @@
 #include <juce_events/juce_events.h>
 
 #include <atomic>
+#include <mutex>
 #include <optional>
 
 namespace qavlo
@@ -14,8 +15,14 @@ namespace
 juce::SpinLock timeoutsLock;
 NetworkTimeouts timeouts;
 
-// The request, run on its own thread. Everything the waiting thread reads is atomic; the
-// stream is cancelled from there, which JUCE's streams allow.
+// The request, run on its own thread. Everything the waiting thread reads is atomic.
+// The stream is cancelled from the waiting thread, which JUCE's streams allow for a call that
+// waits on the network (connect and read hold the stream's own lock around their use of curl).
+// The calls that only look at the stream's state (status, length, error) do not take that
+// lock, so this thread makes them under streamLock, and a cancel takes it too: a cancel then
+// comes either before such a call, which is then not made, or after it. (JUCE's read() also
+// looks at the error state, unlocked, as it starts; that look is JUCE's own, and its answer
+// does not matter: the read checks again under the stream's lock.)
 class FetchThread final : public juce::Thread
 {
 public:
@@ -34,6 +41,7 @@ public:
     // Ends a connection attempt or a read under way; the thread then finishes soon.
     void abort()
     {
+        const std::lock_guard<std::mutex> lock (streamLock);
         signalThreadShouldExit();
         stream.cancel();
     }
@@ -54,12 +62,15 @@ private:
     FetchOutcome fetch()
     {
         const bool connected = stream.connect (nullptr);
-        if (threadShouldExit())
-            return FetchOutcome::cancelled;
-        status = connected ? stream.getStatusCode() : 0;
+        {
+            const std::lock_guard<std::mutex> lock (streamLock);
+            if (threadShouldExit())
+                return FetchOutcome::cancelled;
+            status = connected ? stream.getStatusCode() : 0;
+            total = stream.getTotalLength();
+        }
         if (status == 0)
             return FetchOutcome::unreachable;
-        total = stream.getTotalLength();
         answered = true;
         if (status < 200 || status > 299)
             return FetchOutcome::notOk;
@@ -84,7 +95,14 @@ private:
         }
         // curl counts an answer cut short as an error; the length check holds the stream to
         // the length the server gave as well.
-        if (stream.isError() || (total >= 0 && received != total))
+        bool failed = false;
+        {
+            const std::lock_guard<std::mutex> lock (streamLock);
+            if (threadShouldExit())
+                return FetchOutcome::cancelled;
+            failed = stream.isError();
+        }
+        if (failed || (total >= 0 && received != total))
             return FetchOutcome::cutShort;
         out.flush();
         return FetchOutcome::complete;
@@ -93,6 +111,7 @@ private:
     // A read returns only once it has all it asked for (or the answer ends), so small reads
     // keep the count of bytes received, and with it the stall limit, close to the truth.
     static constexpr int bufferSize = 512;
+    std::mutex streamLock;
     juce::WebInputStream stream;
     juce::OutputStream& out;
     const juce::int64 maxBytes;
