@@ -44,8 +44,32 @@ dpkg-deb -x "$deb" "$work/content"
 desktop="/usr/share/applications/$app_id.desktop"
 desktop-file-validate "$work/content$desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$work/content/usr/share/metainfo/$app_id.metainfo.xml" || fail "appstreamcli validate"
+grep -q "<project_license>GPL-3.0-or-later</project_license>" "$work/content/usr/share/metainfo/$app_id.metainfo.xml" \
+    || fail "the metainfo does not give GPL-3.0-or-later as the project's licence"
 icon="$(sed -n 's/^Icon=//p' "$work/content$desktop")"
 [ -f "$work/content/usr/share/icons/hicolor/48x48/apps/$icon.png" ] || fail "no 48x48 icon named $icon"
+
+echo "== the copyright is Debian's machine-readable format, GPL-3+ with JUCE's licences"
+copyright="$work/content/usr/share/doc/$package/copyright"
+[ "$(head -1 "$copyright")" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] \
+    || fail "the copyright does not name Debian's machine-readable format"
+# One line a paragraph: "files LICENCE" for a Files paragraph (" juce" added when it lists
+# JUCE's modules), "text LICENCE" for a stand-alone licence with its text.
+paragraphs="$(awk -v RS= -F '\n' '{
+    licence = ""; files = 0; juce = 0
+    for (i = 1; i <= NF; i++) {
+        if ($i ~ /^Files:/) files = 1
+        if ($i ~ /juce\/modules\//) juce = 1
+        if ($i ~ /^License:/) licence = substr($i, 10)
+    }
+    if (files) print "files " licence (juce ? " juce" : "")
+    else if (licence != "" && NF > 2) print "text " licence
+}' "$copyright")"
+grep -qx "files GPL-3+" <<<"$paragraphs" || fail "the copyright's own files are not GPL-3+: $paragraphs"
+grep -qx "files GPL-3 juce" <<<"$paragraphs" || fail "the copyright does not name JUCE's GPL-3 modules: $paragraphs"
+for licence in $(sed -n 's/^files \([^ ]*\).*/\1/p' <<<"$paragraphs" | sort -u); do
+    grep -qx "text $licence" <<<"$paragraphs" || fail "the copyright uses $licence without its text"
+done
 
 echo "== the manual page and completion know every command velmo --help lists"
 content="$work/content"
@@ -54,6 +78,16 @@ mapfile -t commands < <("$content/usr/bin/velmo" --help | sed -n 's/^  velmo \([
 MANWIDTH=100 MANPAGER=cat man -l "$content/usr/share/man/man1/velmo.1.gz" 2>/dev/null >"$work/man-packaged.txt" \
     || fail "velmo.1 does not format"
 grep -q "velmo - the Tessel Velmo command-line tool" "$work/man-packaged.txt" || fail "velmo.1 has no NAME"
+# The help's lists of modes and of models are paragraphs of their own, not run together.
+for list in "Modes (--mode" "Models (--model"; do
+    [ -z "$(grep -B1 -F -- "$list" "$work/man-packaged.txt" | head -1 | tr -d ' ')" ] \
+        || fail "velmo.1 runs \"$list\" on from the text before it"
+done
+# Every exit code velmo gives, each a paragraph of EXIT STATUS.
+exitStatus="$(sed -n '/^EXIT STATUS/,/^[A-Z]/p' "$work/man-packaged.txt")"
+for code in 0 1 2 130; do
+    grep -qE "^ +$code( |$)" <<<"$exitStatus" || fail "EXIT STATUS in velmo.1 does not list $code"
+done
 for c in "${commands[@]}"; do
     grep -q "velmo $c" "$work/man-packaged.txt" || fail "velmo.1 does not describe $c"
 done
@@ -95,6 +129,14 @@ offered="$(complete_words "$packaged_completion" "velmo send --mode ")"
 grep -qx "Cubase" <<<"$offered" || fail "completion does not offer the modes (offered: $offered)"
 offered="$(complete_words "$packaged_completion" "velmo sheet --model Tessel")"
 grep -qx 'Tessel\\ 5' <<<"$offered" || fail "completion does not offer the models (offered: $offered)"
+# sheet --out: pictures in any letter case and folders, nothing else; help: the command names.
+mkdir -p "$work/files/pictures" && touch "$work/files/sheet.png" "$work/files/Photo.JPG" "$work/files/Scan.Jpg" "$work/files/notes.txt"
+offered="$(cd "$work/files" && complete_words "$packaged_completion" "velmo sheet --out ")"
+[ "$(sort <<<"$offered" | tr '\n' ' ')" = "Photo.JPG Scan.Jpg pictures sheet.png " ] \
+    || fail "completion after sheet --out offers: $offered"
+offered="$(complete_words "$packaged_completion" "velmo help ")"
+[ "$(sort <<<"$offered")" = "$(printf '%s\n' "${commands[@]}" | sort)" ] \
+    || fail "completion after help offers: $offered"
 
 # The rest installs the package on this machine.
 if [ "$(id -u)" -ne 0 ]; then
