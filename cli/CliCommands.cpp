@@ -99,6 +99,8 @@ juce::String helpText()
     return text;
 }
 
+juce::StringArray helpListLines() { return { modesLine().trimEnd(), modelsLine().trimEnd() }; }
+
 int run (const juce::StringArray& args, Streams& s)
 {
     const auto name = args.isEmpty() ? juce::String ("help") : args[0];

@@ -35,4 +35,7 @@ int run (const juce::StringArray& args, Streams&);
 int runCommandLine (int argc, const char* const* argv, Streams&);
 
 juce::String helpText();
+// The lines of the help text that each stand alone (a list of names), unlike its prose,
+// whose lines are wrapped sentences.
+juce::StringArray helpListLines();
 } // namespace cli

@@ -52,11 +52,13 @@ juce::String header (const juce::String& name, const juce::String& summary)
 }
 
 // The help text's lines that are not its command table, as paragraphs; indented lines keep
-// their line breaks.
+// their line breaks, and a line that stands alone in the help is a paragraph of its own (man
+// would otherwise fill the next line onto it).
 juce::String helpProse()
 {
     juce::StringArray lines;
     lines.addLines (cli::helpText());
+    const auto standAlone = cli::helpListLines();
     juce::String out;
     bool inParagraph = false;
     for (int i = 1; i < lines.size(); ++i) // the first line is the NAME
@@ -70,14 +72,26 @@ juce::String helpProse()
             inParagraph = false;
             continue;
         }
-        if (! inParagraph)
+        const bool alone = standAlone.contains (line.trimEnd());
+        if (! inParagraph || alone)
             out << ".PP\n";
         else if (line.startsWithChar (' '))
             out << ".br\n";
-        inParagraph = true;
+        inParagraph = ! alone;
         out << roff (line.trim()) << "\n";
     }
     return out;
+}
+
+// A usage line's words without its brackets and the bars between alternatives; a value with
+// alternatives of its own stays one word: "--out FILE.png|FILE.jpg".
+juce::StringArray usageWords (const juce::String& usage)
+{
+    juce::StringArray tokens;
+    tokens.addTokens (usage.removeCharacters ("[]()"), " ", "");
+    tokens.removeString ("|");
+    tokens.removeEmptyStrings();
+    return tokens;
 }
 
 // The value names and options a usage line shows: "--mode SLUG" gives {"--mode", "SLUG"};
@@ -85,9 +99,7 @@ juce::String helpProse()
 juce::StringPairArray optionsOf (const juce::String& usage)
 {
     juce::StringPairArray options;
-    juce::StringArray tokens;
-    tokens.addTokens (usage.removeCharacters ("[]|()"), " ", "");
-    tokens.removeEmptyStrings();
+    const auto tokens = usageWords (usage);
     for (int i = 0; i < tokens.size(); ++i)
         if (tokens[i].startsWith ("--"))
         {
@@ -101,29 +113,54 @@ juce::StringPairArray optionsOf (const juce::String& usage)
     return options;
 }
 
-// A plain argument that names a file of one kind, such as FIRMWARE.bin: its extension.
-juce::String plainFileExtension (const juce::String& usage)
+// The extensions of a file value such as FIRMWARE.bin or FILE.png|FILE.jpg ({} for anything
+// else), as a pattern _filedir takes: the program takes them in any letter case.
+juce::String fileExtensionPattern (const juce::String& value)
 {
-    juce::StringArray tokens;
-    tokens.addTokens (usage.removeCharacters ("[]|()"), " ", "");
+    juce::StringArray alternatives, patterns;
+    alternatives.addTokens (value, "|", "");
+    for (auto& file : alternatives)
+    {
+        const auto stem = file.upToFirstOccurrenceOf (".", false, false);
+        const auto extension = file.fromFirstOccurrenceOf (".", false, false);
+        if (stem.isEmpty() || ! stem.containsOnly ("ABCDEFGHIJKLMNOPQRSTUVWXYZ") || extension.isEmpty()
+            || ! extension.containsOnly ("abcdefghijklmnopqrstuvwxyz"))
+            return {};
+        juce::String pattern;
+        for (auto c : extension)
+            pattern << "[" << juce::String::charToString (c) << juce::String::charToString (c).toUpperCase() << "]";
+        patterns.add (pattern);
+    }
+    return patterns.joinIntoString ("|");
+}
+
+// What a command offers for a plain argument, as a line of shell: files of the kind a value
+// such as FIRMWARE.bin names, or the command names for COMMAND; {} when nothing.
+juce::String plainArgumentAction (const juce::String& usage)
+{
+    const auto tokens = usageWords (usage);
     for (int i = 2; i < tokens.size(); ++i)
     {
-        const auto stem = tokens[i].upToFirstOccurrenceOf (".", false, false);
-        const auto extension = tokens[i].fromFirstOccurrenceOf (".", false, false);
-        if (! tokens[i - 1].startsWith ("--") && stem.isNotEmpty() && stem.containsOnly ("ABCDEFGHIJKLMNOPQRSTUVWXYZ")
-            && extension.isNotEmpty() && extension.containsOnly ("abcdefghijklmnopqrstuvwxyz"))
-            return extension;
+        if (tokens[i - 1].startsWith ("--"))
+            continue;
+        if (tokens[i] == "COMMAND")
+            return "((cword == 2)) && _velmo_offer \"${_velmo_command_names[@]}\"";
+        if (const auto pattern = fileExtensionPattern (tokens[i]); pattern.isNotEmpty())
+            return "_filedir '" + pattern + "'";
     }
     return {};
 }
 
-juce::String bashWords (const juce::StringArray& words)
+// Words as the shell reads them back: each single-quoted.
+juce::String shellWords (const juce::StringArray& words)
 {
     juce::StringArray quoted;
     for (auto& w : words)
         quoted.add ("'" + w.replace ("'", "'\\''") + "'");
-    return "(" + quoted.joinIntoString (" ") + ")";
+    return quoted.joinIntoString (" ");
 }
+
+juce::String bashArray (const juce::StringArray& words) { return "(" + shellWords (words) + ")"; }
 } // namespace
 
 juce::String velmoManPage()
@@ -140,7 +177,14 @@ juce::String velmoManPage()
         page << ".TP\n.B " << roff (c.usage) << "\n" << roff (c.summary) << "\n";
     page << ".SH MODES\n" << roff (quotedList (modeSlugs())) << "\n"
          << ".SH MODELS\n" << roff (quotedList (modelNames())) << "\n"
-         << ".SH EXIT STATUS\n0 on success, 1 on failure, 2 for unusable arguments.\n"
+         << ".SH EXIT STATUS\n"
+         << ".TP\n.B 0\nSuccess.\n"
+         << ".TP\n.B 1\nFailure; \\fBvelmo\\fR says why on standard error.\n"
+         << ".TP\n.B 2\nUnusable arguments: an unknown command, option or name, or a missing or bad value.\n"
+         << ".TP\n.B 130\nAn upgrade stopped by a second Ctrl+C (or another signal it holds) while the unit was "
+            "being written; \\fBvelmo\\fR prints the command that flashes the unit again.\n"
+         << ".PP\nA signal that ends \\fBvelmo\\fR at any other time is reported by the shell as 128 plus "
+            "the signal's number, such as 130 for Ctrl+C.\n"
          << ".SH ENVIRONMENT\n"
          << ".TP\n.B QAVLO_FIRMWARE_URL\nThe firmware server's root, for online upgrades and \\fBfirmware\\-list\\fR.\n"
          << ".TP\n.B VELMO_SETTINGS_ROOT\nAn absolute folder that holds the settings file instead of the usual place.\n"
@@ -177,14 +221,14 @@ juce::String editorManPage()
 
 juce::String bashCompletion()
 {
-    juce::StringArray names { "--help", "--version" };
-    juce::String perCommand;
+    juce::StringArray names;
+    juce::String optionCases, plainCases;
     for (auto& c : cli::commands())
     {
         names.add (c.name);
-        const auto options = optionsOf (c.usage);
-        perCommand << "        " << c.name << ") options=" << bashWords (options.getAllKeys())
-                   << "; plain=" << plainFileExtension (c.usage).quoted ('\'') << " ;;\n";
+        optionCases << "            " << c.name << ") _velmo_offer " << shellWords (optionsOf (c.usage).getAllKeys()) << " ;;\n";
+        if (const auto action = plainArgumentAction (c.usage); action.isNotEmpty())
+            plainCases << "        " << c.name << ") " << action << " ;;\n";
     }
 
     // The value an option takes decides what is offered for it, by its name in the usage.
@@ -209,8 +253,8 @@ juce::String bashCompletion()
                      "_velmo_offer \"${ports[@]}\"";
         else if (value == "PATH" || value == "FILE")
             action = "_filedir";
-        else if (value.containsChar ('.'))
-            action = "_filedir '" + value.fromFirstOccurrenceOf (".", false, false) + "'";
+        else if (const auto pattern = fileExtensionPattern (value); pattern.isNotEmpty())
+            action = "_filedir '" + pattern + "'";
         else if (value.isEmpty())
             continue;
         else
@@ -220,9 +264,9 @@ juce::String bashCompletion()
 
     juce::String script;
     script << "# bash completion for velmo (made from the program's own command table)\n"
-           << "_velmo_commands=" << bashWords (names) << "\n"
-           << "_velmo_modes=" << bashWords (modeSlugs()) << "\n"
-           << "_velmo_models=" << bashWords (modelNames()) << "\n\n"
+           << "_velmo_command_names=" << bashArray (names) << "\n"
+           << "_velmo_modes=" << bashArray (modeSlugs()) << "\n"
+           << "_velmo_models=" << bashArray (modelNames()) << "\n\n"
            << "# Offers the words that begin with what is typed, each quoted as the shell needs it.\n"
            << "_velmo_offer()\n{\n"
            << "    local word\n"
@@ -239,21 +283,21 @@ juce::String bashCompletion()
            << "    cur=${cur//\\\\/}\n"
            << "    COMPREPLY=()\n"
            << "    if ((cword == 1)); then\n"
-           << "        _velmo_offer \"${_velmo_commands[@]}\"\n"
+           << "        _velmo_offer \"${_velmo_command_names[@]}\" --help --version\n"
            << "        return\n"
            << "    fi\n"
            << "    case $prev in\n"
            << valueCases
            << "    esac\n"
-           << "    local options=() plain=''\n"
-           << "    case ${words[1]} in\n"
-           << perCommand
-           << "    esac\n"
            << "    if [[ $cur == -* ]]; then\n"
-           << "        _velmo_offer \"${options[@]}\"\n"
-           << "    elif [[ -n $plain ]]; then\n"
-           << "        _filedir \"$plain\"\n"
+           << "        case ${words[1]} in\n"
+           << optionCases
+           << "        esac\n"
+           << "        return\n"
            << "    fi\n"
+           << "    case ${words[1]} in\n"
+           << plainCases
+           << "    esac\n"
            << "} &&\n"
            << "    complete -F _velmo velmo\n";
     return script;
