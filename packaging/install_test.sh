@@ -130,8 +130,8 @@ grep -qx "Cubase" <<<"$offered" || fail "completion does not offer the modes (of
 offered="$(complete_words "$packaged_completion" "velmo sheet --model Tessel")"
 grep -qx 'Tessel\\ 5' <<<"$offered" || fail "completion does not offer the models (offered: $offered)"
 # sheet --out: pictures in any letter case and folders, nothing else; help: the command names.
-mkdir -p "$work/files/pictures" && touch "$work/files/sheet.png" "$work/files/Photo.JPG" "$work/files/Scan.Jpg" "$work/files/notes.txt"
-offered="$(cd "$work/files" && complete_words "$packaged_completion" "velmo sheet --out ")"
+mkdir -p "$work/to-complete/pictures" && touch "$work/to-complete/sheet.png" "$work/to-complete/Photo.JPG" "$work/to-complete/Scan.Jpg" "$work/to-complete/notes.txt"
+offered="$(cd "$work/to-complete" && complete_words "$packaged_completion" "velmo sheet --out ")"
 [ "$(sort <<<"$offered" | tr '\n' ' ')" = "Photo.JPG Scan.Jpg pictures sheet.png " ] \
     || fail "completion after sheet --out offers: $offered"
 offered="$(complete_words "$packaged_completion" "velmo help ")"
