@@ -205,7 +205,9 @@ TEST (PairPacer, SpinMarginFollowsHowLateTheSleepsWakeWithinItsCap)
             ASSERT_GE (sleeper.lastRead, deadline) << c.sleeps << ", wait " << wait;
             // With the margin learnt, the usual sleep wakes in time and the wait ends at the deadline.
             if (wait >= 40 && c.lateness (sleeper.sleeps - 1) <= c.margin)
+            {
                 EXPECT_LT (sleeper.lastRead, deadline + LateSleeper::readMs) << c.sleeps << ", wait " << wait;
+            }
         }
         EXPECT_EQ (sleeper.sleeps, 100) << c.sleeps;
         EXPECT_NEAR (clock.spinMarginMs(), c.margin, 1e-12) << c.sleeps;

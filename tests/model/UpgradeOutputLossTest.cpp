@@ -164,10 +164,14 @@ TEST (VelmoUpgradeOutputLoss, TheFlashOutlivesAClosedPipeAndAHangUp)
         EXPECT_EQ (velmo.waitForExit(), 0) << c.what << ": " << velmo.read;
         const auto records = history.records();
         ASSERT_EQ (records.size(), 1u) << c.what;
-        EXPECT_EQ (records[0].outcome, "Your firmware has been upgraded!") << c.what;
+        EXPECT_EQ (records[0].outcome, juce::String ("Your firmware has been upgraded!")) << c.what;
         if (! c.outputIntoThePipe)
+        {
             EXPECT_EQ (output.loadFileAsString(), "Your firmware has been upgraded!\n" + flashedLineFor (image.bytes) + "\n") << c.what;
+        }
         if (! c.readerGoes)
+        {
             EXPECT_TRUE (velmo.read.trimEnd().endsWith ("100%")) << c.what << ": " << velmo.read;
+        }
     }
 }
