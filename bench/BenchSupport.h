@@ -38,6 +38,25 @@ public:
     void waitUntilMs (double deadlineMs) override { juce::Thread::sleep ((int) std::ceil (deadlineMs - nowMs())); }
 };
 
+// The pacing as it was before its spin margin followed the sleeps: it slept until 0.1 ms
+// before each deadline and spun through the rest. For comparison.
+class FixedMarginClock final : public qavlo::PacingClock
+{
+public:
+    double nowMs() override { return sleeper.nowMs(); }
+    void waitUntilMs (double deadlineMs) override
+    {
+        if (nowMs() < deadlineMs - 0.1)
+            sleeper.sleepUntilMs (deadlineMs - 0.1);
+        while (nowMs() < deadlineMs)
+        {
+        }
+    }
+
+private:
+    qavlo::SleepingClock& sleeper = qavlo::systemSleepingClock();
+};
+
 // A pacing clock, counting the wall time and the CPU time of the sending thread spent
 // waiting in it.
 class MeteredClock final : public qavlo::PacingClock
@@ -78,7 +97,7 @@ inline double readyWithoutCoreMs()
     return waitingNs / 1e6;
 }
 
-// The two ways of pausing that the benchmarks compare.
+// The ways of pausing that the benchmarks compare.
 struct PacingMode
 {
     const char* name;
@@ -87,7 +106,43 @@ struct PacingMode
 inline std::vector<PacingMode> pacingModes()
 {
     static PlainSleepClock plain;
-    return { { "plain 1 ms sleeps (before)", plain }, { "waits by deadline (now)", qavlo::systemPacingClock() } };
+    static FixedMarginClock fixedMargin;
+    return { { "plain 1 ms sleeps (long before)", plain },
+             { "waits by deadline, spinning the last 0.1 ms (before)", fixedMargin },
+             { "waits by deadline, spin margin learnt from the sleeps (now)", qavlo::systemPacingClock() } };
+}
+
+// How late this machine wakes from a 1 ms sleep, as the pacing's sleeps would (clock_nanosleep
+// on the monotonic clock, to an absolute time).
+inline void printSleepLateness (int sleeps = 300)
+{
+    Stats late;
+    for (int i = 0; i < sleeps; ++i)
+    {
+        timespec wake {};
+        clock_gettime (CLOCK_MONOTONIC, &wake);
+        wake.tv_nsec += 1000000;
+        if (wake.tv_nsec >= 1000000000)
+        {
+            wake.tv_nsec -= 1000000000;
+            ++wake.tv_sec;
+        }
+        while (clock_nanosleep (CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) != 0) {}
+        timespec woke {};
+        clock_gettime (CLOCK_MONOTONIC, &woke);
+        late.add ((double) (woke.tv_sec - wake.tv_sec) * 1e6 + (double) (woke.tv_nsec - wake.tv_nsec) / 1e3);
+    }
+    auto sorted = late.values;
+    std::sort (sorted.begin(), sorted.end());
+    std::printf ("  a 1 ms sleep wakes late by: median %.0f us, 90th percentile %.0f us, longest %.0f us (%d sleeps)\n",
+                 late.median(), sorted[sorted.size() * 9 / 10], late.longest(), sleeps);
+}
+
+// The spin margin the system's pacing clock has learnt so far.
+inline void printSpinMargin()
+{
+    if (auto* learnt = dynamic_cast<qavlo::SleepThenSpinClock*> (&qavlo::systemPacingClock()))
+        std::printf ("  spin margin learnt    : %.3f ms\n", learnt->spinMarginMs());
 }
 
 inline void printGaps (const char* label, const Stats& gaps, double contractMs)

@@ -67,6 +67,8 @@ bool measure (const bench::PacingMode& mode, int runs, sim::SimulatedUnit& unit,
     bench::printGaps ("gap after a pair", paced, 1.0);
     std::printf ("  gap inside a pair     : median %6.3f ms, max %6.3f ms\n", unpaced.median(), unpaced.longest());
     bench::printPacingCpu (clock);
+    if (&mode.clock == &qavlo::systemPacingClock())
+        bench::printSpinMargin();
     bench::printReadyWithoutCore (readyMs, callsMs, runs * callFloorMs);
     return true;
 }
@@ -84,6 +86,7 @@ int main (int argc, char* argv[])
     Vantry::getInstance()->setCurrentOutputDevice (unit.getPortName());
 
     std::printf ("bench_transfer: %d transfers of 146 messages to a simulated Tessel 4, each way of pausing\n", runs);
+    bench::printSleepLateness();
     bool ok = true;
     int transfers = 0;
     for (auto& mode : bench::pacingModes())

@@ -46,6 +46,7 @@ int main (int argc, char* argv[])
 
     std::printf ("bench_upload: %d-byte image (%d blocks, %d messages) to a simulated Tessel 4 that answers at once\n",
                  imageSize, blocks, messages);
+    bench::printSleepLateness();
     int failures = 0;
     for (auto& mode : bench::pacingModes())
     {
@@ -94,6 +95,8 @@ int main (int argc, char* argv[])
         }
         bench::printGaps ("gap after a pair", afterPair, 1.0);
         bench::printPacingCpu (clock);
+        if (&mode.clock == &qavlo::systemPacingClock())
+            bench::printSpinMargin();
     }
     image.deleteFile();
     sim::removeSimulation();

@@ -40,4 +40,20 @@ HeldSignals::~HeldSignals()
 }
 
 int HeldSignals::received() const { return count.load (std::memory_order_relaxed); }
+
+OutputLossIgnored::OutputLossIgnored()
+{
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset (&ignore.sa_mask);
+    for (int i = 0; i < 2; ++i)
+        installed[i] = sigaction (ignored[i], &ignore, &earlier[i]) == 0;
+}
+
+OutputLossIgnored::~OutputLossIgnored()
+{
+    for (int i = 0; i < 2; ++i)
+        if (installed[i])
+            sigaction (ignored[i], &earlier[i], nullptr);
+}
 } // namespace cli

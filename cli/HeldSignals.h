@@ -1,5 +1,7 @@
 #pragma once
 
+#include <csignal>
+
 // While one of these lives, SIGINT and SIGTERM no longer end the program: the handler only
 // counts them, and the program looks at the count when it can act on it. A signal the
 // program was started to ignore stays ignored. The earlier handling comes back with the
@@ -17,5 +19,24 @@ public:
 
     HeldSignals (const HeldSignals&) = delete;
     HeldSignals& operator= (const HeldSignals&) = delete;
+};
+
+// While one of these lives, losing the terminal or the reader of a pipe no longer ends the
+// program: a hang-up (SIGHUP) is ignored, and a write to a pipe nobody reads fails with EPIPE
+// instead of raising SIGPIPE, so that the output streams only stop printing. The earlier
+// handling comes back with the object's end.
+class OutputLossIgnored
+{
+public:
+    OutputLossIgnored();
+    ~OutputLossIgnored();
+
+    OutputLossIgnored (const OutputLossIgnored&) = delete;
+    OutputLossIgnored& operator= (const OutputLossIgnored&) = delete;
+
+private:
+    static constexpr int ignored[] { SIGHUP, SIGPIPE };
+    struct sigaction earlier[2] {};
+    bool installed[2] {};
 };
 } // namespace cli

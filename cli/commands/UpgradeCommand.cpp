@@ -89,13 +89,28 @@ private:
 // Ctrl+C (or SIGTERM) once the unit's flash is being changed: the first is held with a
 // warning, since stopping now leaves the unit half-written; a second within 5 seconds stops the
 // upload. Before that, signals end the program at once, as they always did.
+// A closed terminal or a pipe whose reader has gone never stops the flash: the hang-up is
+// ignored rather than counted (nobody is left to read the warning, nor to press Ctrl+C again),
+// and output that cannot be written is dropped. That holds until the last line is out.
 class InterruptibleFlash
 {
 public:
     InterruptibleFlash (TerminalProgress& p, juce::String again) : progress (p), flashAgain (std::move (again)) {}
 
-    void begin() { signals.emplace(); }
+    void begin()
+    {
+        signals.emplace();
+        outputLoss.emplace();
+    }
     void end() { signals.reset(); }
+
+    // What the streams still buffer is written, or dropped, while losing them cannot end the program.
+    void outputDone (Streams& s)
+    {
+        s.out.flush();
+        s.err.flush();
+        outputLoss.reset();
+    }
 
     // Called on the uploading thread between messages; the signal handler itself only counts.
     bool shouldStop()
@@ -129,6 +144,7 @@ private:
     TerminalProgress& progress;
     const juce::String flashAgain;
     std::optional<HeldSignals> signals;
+    std::optional<OutputLossIgnored> outputLoss;
     int seen = 0;
     double heldAt = -1;
     bool stopped = false;
@@ -322,7 +338,7 @@ int upgrade (const Options& o, Streams& s)
     if (historyBegun.wasOk())
         if (const auto finished = history.finish (outcome); finished.failed())
             s.err << "velmo: " << finished.getErrorMessage() << std::endl;
-    // Held until the history has its outcome: signals end the program at once again.
+    // Held until the history has its outcome: Ctrl+C ends the program at once again.
     interruptible.end();
 
     if (interruptible.wasStopped())
@@ -338,6 +354,7 @@ int upgrade (const Options& o, Streams& s)
         simulatedUnit->waitUntilSettled (10000);
         simulatedUnit->releaseReports();
     }
+    interruptible.outputDone (s);
     if (interruptible.wasStopped())
         return interruptedExitCode;
     return result.wasOk() ? 0 : 1;

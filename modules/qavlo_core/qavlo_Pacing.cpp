@@ -1,6 +1,6 @@
 #include "qavlo_Pacing.h"
 
-#include <atomic>
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -8,7 +8,7 @@ namespace qavlo
 {
 namespace
 {
-class SteadyClock final : public PacingClock
+class SteadySleeper final : public SleepingClock
 {
 public:
     double nowMs() override
@@ -16,32 +16,64 @@ public:
         return std::chrono::duration<double, std::milli> (Clock::now().time_since_epoch()).count();
     }
 
-    void waitUntilMs (double deadlineMs) override
+    void sleepUntilMs (double wakeMs) override
     {
-        // Rounded up: the clock's own ticks must not put the deadline a hair early.
-        const auto deadline = Clock::time_point (std::chrono::ceil<Clock::duration> (
-            std::chrono::duration<double, std::milli> (deadlineMs)));
-        // The sleep wakes up to about a tenth of a millisecond late; the spin covers at most
-        // that much, a small share of the core even with a pause after every second note.
-        const auto wake = deadline - std::chrono::microseconds (spinMicroseconds);
-        if (Clock::now() < wake)
-            std::this_thread::sleep_until (wake);
-        while (Clock::now() < deadline)
-        {
-        }
+        // Rounded up: the clock's own ticks must not put the wake-up a hair early.
+        std::this_thread::sleep_until (Clock::time_point (std::chrono::ceil<Clock::duration> (
+            std::chrono::duration<double, std::milli> (wakeMs))));
     }
 
 private:
     using Clock = std::chrono::steady_clock;
-    static constexpr int spinMicroseconds = 100;
 };
 
 std::atomic<PacingClock*> replacement { nullptr };
 } // namespace
 
+SleepThenSpinClock::SleepThenSpinClock (SleepingClock& s) : sleeper (s) {}
+
+double SleepThenSpinClock::nowMs() { return sleeper.nowMs(); }
+
+void SleepThenSpinClock::waitUntilMs (double deadlineMs)
+{
+    const double wake = deadlineMs - spinMarginMs();
+    double now = sleeper.nowMs();
+    if (now < wake)
+    {
+        sleeper.sleepUntilMs (wake);
+        now = sleeper.nowMs();
+        rememberLateness (now - wake);
+    }
+    while (now < deadlineMs)
+        now = sleeper.nowMs();
+}
+
+double SleepThenSpinClock::spinMarginMs() const { return margin.load (std::memory_order_relaxed); }
+
+void SleepThenSpinClock::rememberLateness (double lateMs)
+{
+    const std::lock_guard<std::mutex> l (lock);
+    lateness[(size_t) next] = std::max (0.0, lateMs);
+    next = (next + 1) % sleepsRemembered;
+    remembered = std::min (remembered + 1, sleepsRemembered);
+
+    // The lateness that this share of the remembered sleeps stayed within.
+    std::array<double, sleepsRemembered> sorted = lateness;
+    const auto end = sorted.begin() + remembered;
+    const auto covered = sorted.begin() + (remembered * coveredOfRemembered + sleepsRemembered - 1) / sleepsRemembered - 1;
+    std::nth_element (sorted.begin(), covered, end);
+    margin.store (std::min (marginCapMs, *covered), std::memory_order_relaxed);
+}
+
+SleepingClock& systemSleepingClock()
+{
+    static SteadySleeper sleeper;
+    return sleeper;
+}
+
 PacingClock& systemPacingClock()
 {
-    static SteadyClock clock;
+    static SleepThenSpinClock clock (systemSleepingClock());
     return clock;
 }
 

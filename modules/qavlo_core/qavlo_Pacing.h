@@ -1,5 +1,9 @@
 #pragma once
 
+#include <array>
+#include <atomic>
+#include <mutex>
+
 namespace qavlo
 {
 // The time that the pacing of the mapping transfer and the firmware upload runs on.
@@ -13,10 +17,55 @@ public:
     virtual void waitUntilMs (double deadlineMs) = 0;
 };
 
-// The machine's steady clock. It sleeps until shortly before a deadline and spins through the
-// rest: a plain 1 ms sleep wakes a tenth of a millisecond late, and at one pause per pair of
-// notes that adds a tenth to the whole upload.
+// What a deadline wait is made of: a clock that never goes back, and a sleep that the system
+// ends at its wake-up time or later, never before.
+class SleepingClock
+{
+public:
+    virtual ~SleepingClock() = default;
+    virtual double nowMs() = 0;
+    virtual void sleepUntilMs (double wakeMs) = 0;
+};
+
+// Waits for a deadline by sleeping until shortly before it and spinning through the rest. A
+// sleep wakes late by an amount that depends on the machine and its load (a tenth of a
+// millisecond on a quiet one, more on a busy one), and at one pause per pair of notes each
+// late wake-up adds to the whole upload. So the margin left for the spin follows the lateness
+// the sleeps show: a high share of the recent ones, the few stalls of a busy machine left out,
+// and never more than a cap that keeps the spinning a small share of a core. A wait never
+// ends before its deadline, whatever the margin.
+class SleepThenSpinClock final : public PacingClock
+{
+public:
+    static constexpr int sleepsRemembered = 32;
+    static constexpr int coveredOfRemembered = 29;   // the 90th percentile of 32
+    static constexpr double initialMarginMs = 0.1;
+    static constexpr double marginCapMs = 0.5;
+
+    explicit SleepThenSpinClock (SleepingClock&);
+
+    double nowMs() override;
+    void waitUntilMs (double deadlineMs) override;
+
+    // The time before a deadline that the next wait wakes up to spin.
+    double spinMarginMs() const;
+
+private:
+    void rememberLateness (double lateMs);
+
+    SleepingClock& sleeper;
+    // Pacers on several threads may share one clock.
+    std::mutex lock;
+    std::array<double, sleepsRemembered> lateness {};
+    int remembered = 0, next = 0;
+    std::atomic<double> margin { initialMarginMs };
+};
+
+// The machine's steady clock, waiting as SleepThenSpinClock does.
 PacingClock& systemPacingClock();
+
+// The system's sleep alone, as the system pacing clock sleeps (benchmarks compare ways of waiting).
+SleepingClock& systemSleepingClock();
 
 // The clock that pacers made from now on use: the system's, unless a ScopedPacingClock
 // (tests, benchmarks) has put another in place.

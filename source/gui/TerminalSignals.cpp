@@ -43,7 +43,7 @@ void routeTerminalSignalsToQuitRequests()
     action.sa_handler = forwardSignalToMessageLoop;
     sigemptyset (&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (auto signalNumber : { SIGINT, SIGTERM })
+    for (auto signalNumber : { SIGINT, SIGTERM, SIGHUP })
     {
         // A signal the program was started to ignore (nohup, a background job) stays ignored.
         struct sigaction previous {};
@@ -51,6 +51,13 @@ void routeTerminalSignalsToQuitRequests()
             continue;
         ::sigaction (signalNumber, &action, nullptr);
     }
+
+    // The editor's lines on standard output (a simulated unit's, warnings) are for whoever
+    // reads them; a tee or pager that has gone must not take the editor, or a flash, with it.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset (&ignore.sa_mask);
+    ::sigaction (SIGPIPE, &ignore, nullptr);
 }
 #else
 void routeTerminalSignalsToQuitRequests() {}

@@ -99,6 +99,27 @@ TEST_F (AppProcessTest, QuitsAtOnceWhenItsSettingsCannotBeWritten)
     EXPECT_TRUE (folder.findChildFiles (juce::File::findFiles, false, "*.instance-port").isEmpty());
 }
 
+// A polite kill, and the terminal it was started from closing, quit an idle editor as its
+// close button does: the settings are written on the way out.
+TEST_F (AppProcessTest, SigtermAndAHangUpQuitAnIdleEditor)
+{
+    const juce::String title = "Tessel Velmo V1.18";
+    for (auto signal : { "-TERM", "-HUP" })
+    {
+        settingsFile().deleteFile();
+        const auto pidFile = folder.getChildFile ("editor.pid");
+        juce::ChildProcess app;
+        ASSERT_TRUE (app.start ({ "sh", "-c", "echo $$ > \"$0\"; exec \"$1\"", pidFile.getFullPathName(), VELMO_APP_PATH }, 0));
+        ASSERT_TRUE (waitFor ([&] { return windowsTitled (title).size() == 1; })) << signal << ": no window titled " << title;
+        ASSERT_TRUE (waitUntilShown (windowsTitled (title)[0])) << signal;
+
+        run ({ "kill", signal, pidFile.loadFileAsString().trim() });
+        EXPECT_TRUE (app.waitForProcessToFinish (60000)) << signal;
+        EXPECT_TRUE (settingsFile().existsAsFile()) << signal << ": the editor did not quit in order";
+        EXPECT_TRUE (windowsTitled (title).isEmpty()) << signal;
+    }
+}
+
 // A script the simulated unit cannot play ends the start-up, naming the control, before any window.
 TEST_F (AppProcessTest, RefusesAScriptNamingAControlTheKeyboardLacks)
 {

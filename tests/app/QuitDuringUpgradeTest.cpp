@@ -185,8 +185,10 @@ TEST_F (QuitDuringUpgrade, ClosingTheEditorMidFlashWaitsForTheFlash)
         return boxes.size() == 1 && run ({ "xwininfo", "-id", boxes[0] }).contains ("IsViewable");
     }, 30000));
     screenshot ("quit-refused-during-flash.png");
-    // Ctrl+C in the terminal the editor was started from is a request to quit like the others.
-    run ({ "kill", "-INT", editorPid.loadFileAsString().trim() });
+    // Ctrl+C in the terminal the editor was started from, and that terminal closing, are
+    // requests to quit like the others. A reader of its output that has gone ends nothing.
+    for (auto signal : { "-INT", "-HUP", "-PIPE" })
+        run ({ "kill", signal, editorPid.loadFileAsString().trim() });
 
     ASSERT_TRUE (waitFor ([&] { return output().contains ("sim: flashed"); }, 120000)) << output();
     EXPECT_TRUE (output().contains (image.flashedLine())) << output();

@@ -29,6 +29,29 @@ struct FakeClock final : qavlo::PacingClock
     std::function<void()> onWait;
 };
 
+// A system sleep that wakes late by the amount `lateness` gives for each sleep in turn.
+// Reading the clock takes a moment, as it does for a thread that spins on it.
+struct LateSleeper final : qavlo::SleepingClock
+{
+    static constexpr double readMs = 1.0 / 1024;
+
+    double nowMs() override
+    {
+        lastRead = now;
+        now += readMs;
+        return lastRead;
+    }
+    void sleepUntilMs (double wakeMs) override
+    {
+        EXPECT_GT (wakeMs, now) << "a sleep that needs no sleeping";
+        now = wakeMs + lateness (sleeps++);
+    }
+
+    double now = 1000.0, lastRead = 0;
+    int sleeps = 0;
+    std::function<double (int)> lateness;
+};
+
 struct Capture final : midiports::VirtualMidiBus::Device
 {
     void receivedFromHost (int, const juce::MidiMessage&) override { ++count; }
@@ -150,4 +173,57 @@ TEST (PairPacer, UploadPausesOnTheCurrentClock)
         ASSERT_EQ (sentAtWaits[i], 2 * (i + 1)) << i;
         ASSERT_EQ (clock.waits[i], 1.0) << i;
     }
+}
+
+TEST (PairPacer, SpinMarginFollowsHowLateTheSleepsWakeWithinItsCap)
+{
+    // Binary fractions keep the arithmetic exact.
+    struct Case
+    {
+        const char* sleeps;
+        std::function<double (int)> lateness;
+        double margin;
+    };
+    const Case cases[] {
+        { "on time", [] (int) { return 0.0; }, 0.0 },
+        { "a quarter late", [] (int) { return 0.25; }, 0.25 },
+        { "an eighth late, every 16th stalled 4 ms", [] (int n) { return n % 16 == 15 ? 4.0 : 0.125; }, 0.125 },
+        { "late by a tenth to three tenths, in turn", [] (int n) { return 0.1 + 0.2 * (n % 11) / 10; }, 0.1 + 0.2 * 9 / 10 },
+        { "two whole ms late", [] (int) { return 2.0; }, qavlo::SleepThenSpinClock::marginCapMs },
+    };
+    for (auto& c : cases)
+    {
+        LateSleeper sleeper;
+        sleeper.lateness = c.lateness;
+        qavlo::SleepThenSpinClock clock (sleeper);
+        EXPECT_EQ (clock.spinMarginMs(), qavlo::SleepThenSpinClock::initialMarginMs);
+        for (int wait = 0; wait < 100; ++wait)
+        {
+            const double deadline = sleeper.now + 1.0;
+            clock.waitUntilMs (deadline);
+            // No gap is ever cut short, however the margin moves.
+            ASSERT_GE (sleeper.lastRead, deadline) << c.sleeps << ", wait " << wait;
+            // With the margin learnt, the usual sleep wakes in time and the wait ends at the deadline.
+            if (wait >= 40 && c.lateness (sleeper.sleeps - 1) <= c.margin)
+            {
+                EXPECT_LT (sleeper.lastRead, deadline + LateSleeper::readMs) << c.sleeps << ", wait " << wait;
+            }
+        }
+        EXPECT_EQ (sleeper.sleeps, 100) << c.sleeps;
+        EXPECT_NEAR (clock.spinMarginMs(), c.margin, 1e-12) << c.sleeps;
+    }
+}
+
+TEST (PairPacer, SpinMarginShrinksAgainOnceTheSleepsWakeInTime)
+{
+    LateSleeper sleeper;
+    sleeper.lateness = [] (int n) { return n < 50 ? 0.375 : 0.0625; };
+    qavlo::SleepThenSpinClock clock (sleeper);
+    for (int wait = 0; wait < 50; ++wait)
+        clock.waitUntilMs (sleeper.now + 1.0);
+    EXPECT_EQ (clock.spinMarginMs(), 0.375);
+    // A few dozen sleeps are remembered: the busy spell is forgotten after them.
+    for (int wait = 0; wait < qavlo::SleepThenSpinClock::sleepsRemembered; ++wait)
+        clock.waitUntilMs (sleeper.now + 1.0);
+    EXPECT_EQ (clock.spinMarginMs(), 0.0625);
 }

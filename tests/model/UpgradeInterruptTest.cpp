@@ -55,8 +55,8 @@ private:
 
 void pressCtrlC() { std::raise (SIGINT); }
 
-// A SIGINT or SIGTERM that reaches the test while velmo does not hold them is taken here,
-// so that such a fault fails the test instead of ending the test program.
+// A SIGINT, SIGTERM or SIGHUP that reaches the test while velmo does not hold them is taken
+// here, so that such a fault fails the test instead of ending the test program.
 struct SignalsCaughtByTheTest
 {
     SignalsCaughtByTheTest()
@@ -66,13 +66,15 @@ struct SignalsCaughtByTheTest
         sigemptyset (&ignoreIt.sa_mask);
         sigaction (SIGINT, &ignoreIt, &earlierInt);
         sigaction (SIGTERM, &ignoreIt, &earlierTerm);
+        sigaction (SIGHUP, &ignoreIt, &earlierHup);
     }
     ~SignalsCaughtByTheTest()
     {
         sigaction (SIGINT, &earlierInt, nullptr);
         sigaction (SIGTERM, &earlierTerm, nullptr);
+        sigaction (SIGHUP, &earlierHup, nullptr);
     }
-    struct sigaction earlierInt {}, earlierTerm {};
+    struct sigaction earlierInt {}, earlierTerm {}, earlierHup {};
 };
 
 // A table row's cells: the columns stand two blanks or more apart.
@@ -95,23 +97,33 @@ juce::StringArray columns (const juce::String& row)
 
 TEST (VelmoUpgradeInterrupt, OneCtrlCDuringTheWritesIsHeldAndTheFlashCompletes)
 {
-    const SignalsCaughtByTheTest caught;
-    PrivateHistory history;
-    SimulatedUnits units;
-    auto& unit = units.addUnit (102);
-    FirmwareFile f (8 * 512 + 100, "tessel4_v2.bin");
+    // A hang-up is no Ctrl+C: nobody is left to read the warning, nor to confirm it.
+    const std::pair<const char*, std::function<void()>> interruptions[] {
+        { "Ctrl+C", pressCtrlC },
+        { "a hang-up, then Ctrl+C", [] { std::raise (SIGHUP); pressCtrlC(); } },
+    };
+    for (auto& [what, act] : interruptions)
+    {
+        const SignalsCaughtByTheTest caught;
+        PrivateHistory history;
+        SimulatedUnits units;
+        auto& unit = units.addUnit (102);
+        FirmwareFile f (8 * 512 + 100, "tessel4_v2.bin");
 
-    const DuringTheWrites interrupt (unit, pressCtrlC);
-    const auto run = velmo ({ "upgrade", f.file.getFullPathName() });
-    ASSERT_TRUE (interrupt.acted);
-    EXPECT_EQ (run.code, 0) << run.err;
-    EXPECT_EQ (run.out, "Your firmware has been upgraded!\n");
-    EXPECT_TRUE (run.err.contains ("\nInterrupting now leaves the unit in firmware upgrade mode, without working firmware. "
-                                   "Press Ctrl+C again within 5 seconds to stop anyway.\n"))
-        << run.err;
-    ASSERT_TRUE (unit.waitUntilSettled (10000));
-    EXPECT_EQ (units.reportText(), flashedLineFor (f.bytes) + "\n");
-    EXPECT_FALSE (unit.isInUpgradeMode());
+        const DuringTheWrites interrupt (unit, act);
+        const auto run = velmo ({ "upgrade", f.file.getFullPathName() });
+        ASSERT_TRUE (interrupt.acted) << what;
+        EXPECT_EQ (run.code, 0) << what << ": " << run.err;
+        EXPECT_EQ (run.out, "Your firmware has been upgraded!\n") << what;
+        EXPECT_TRUE (run.err.contains ("\nInterrupting now leaves the unit in firmware upgrade mode, without working firmware. "
+                                       "Press Ctrl+C again within 5 seconds to stop anyway.\n"))
+            << what << ": " << run.err;
+        ASSERT_TRUE (unit.waitUntilSettled (10000)) << what;
+        EXPECT_EQ (units.reportText(), flashedLineFor (f.bytes) + "\n") << what;
+        EXPECT_FALSE (unit.isInUpgradeMode()) << what;
+        ASSERT_EQ (history.records().size(), 1u) << what;
+        EXPECT_EQ (history.records()[0].outcome, "Your firmware has been upgraded!") << what;
+    }
 }
 
 TEST (VelmoUpgradeInterrupt, ASecondCtrlCStopsTheUploadAndTheUnitCanBeFlashedAgain)
