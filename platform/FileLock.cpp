@@ -1,5 +1,7 @@
 #include "FileLock.h"
 
+#include "Utf8Text.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -12,7 +14,7 @@ FileLock::FileLock (const juce::File& lockFile, int timeoutMs)
     const int fd = ::open (path.toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
     {
-        problem = "The lock " + path + " could not be opened: " + std::strerror (errno);
+        problem = "The lock " + path + " could not be opened: " + utf8text::toString (std::strerror (errno));
         return;
     }
     // flock, not fcntl: its lock belongs to this open file, so it also holds within one program.
@@ -26,7 +28,7 @@ FileLock::FileLock (const juce::File& lockFile, int timeoutMs)
         }
         if (errno != EWOULDBLOCK && errno != EINTR)
         {
-            problem = "The lock " + path + " could not be taken: " + std::strerror (errno);
+            problem = "The lock " + path + " could not be taken: " + utf8text::toString (std::strerror (errno));
             break;
         }
         if (juce::Time::getMillisecondCounter() >= end)

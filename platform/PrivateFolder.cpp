@@ -39,12 +39,12 @@ juce::Result makePrivate (const juce::File& folder)
     const auto path = folder.getFullPathName();
     const auto remedy = "; remove it, and Tessel Velmo makes its own";
     if (! makeMissing (folder))
-        return juce::Result::fail ("The private folder " + path + " could not be made: " + std::strerror (errno));
+        return juce::Result::fail ("The private folder " + path + " could not be made: " + utf8text::toString (std::strerror (errno)));
 
     // lstat, not stat: a symbolic link could lead anywhere, another account's folder included.
     struct stat s {};
     if (::lstat (path.toRawUTF8(), &s) != 0)
-        return juce::Result::fail ("The private folder " + path + " cannot be read: " + std::strerror (errno));
+        return juce::Result::fail ("The private folder " + path + " cannot be read: " + utf8text::toString (std::strerror (errno)));
     if (S_ISLNK (s.st_mode))
         return juce::Result::fail ("The private folder " + path + " is a symbolic link" + remedy);
     if (! S_ISDIR (s.st_mode))

@@ -1,6 +1,7 @@
 #include "SingleInstanceLink.h"
 
 #include "PrivateFolder.h"
+#include "Utf8Text.h"
 
 #include <cerrno>
 #include <cstring>
@@ -159,7 +160,7 @@ bool SingleInstanceLink::claim()
         const int fd = ::open (path.toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0)
         {
-            problem = "The lock " + path + " could not be opened: " + std::strerror (errno) + "; more than one editor may run";
+            problem = "The lock " + path + " could not be opened: " + utf8text::toString (std::strerror (errno)) + "; more than one editor may run";
             return true;
         }
         // flock, not fcntl: its lock belongs to this open file, so it also holds within one process.

@@ -29,6 +29,10 @@ int refuse (const juce::String& problem)
     if (! erroroutput::isWatched() && utf8text::environmentVariable ("DISPLAY").isNotEmpty())
     {
         // The box runs on the program's own loop, before the application and its window exist.
+        // JUCE handles X errors (which a bare X server raises) only for an application, so it
+        // is told there is one.
+        if (juce::JUCEApplicationBase::createInstance == nullptr)
+            juce::JUCEApplicationBase::createInstance = +[]() -> juce::JUCEApplicationBase* { return nullptr; };
         const juce::ScopedJuceInitialiser_GUI gui;
         dialogs().showMessage (juce::MessageBoxIconType::WarningIcon, "Tessel Velmo", "Tessel Velmo cannot start: " + problem);
     }

@@ -4,6 +4,7 @@
 #include "SingleInstanceLink.h"
 
 #include <gtest/gtest.h>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>

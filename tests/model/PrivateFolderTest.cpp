@@ -47,14 +47,14 @@ TEST (PrivateFolder, IsMadeClosedAndRefusedWhereItIsNotTheAccountsAlone)
     };
     std::vector<Case> cases {
         { link, "is a symbolic link; remove it, and Tessel Velmo makes its own" },
-        { file, "is not a folder" },
+        { file, "is not a folder; remove it, and Tessel Velmo makes its own" },
         { open, "is open to other accounts (mode 0755); make it private with chmod 700, or remove it" },
     };
     // Another account's folder, as one made first by someone else would be.
     const auto theirs = scratch.folder.getChildFile ("theirs");
     ASSERT_EQ (::mkdir (theirs.getFullPathName().toRawUTF8(), 0700), 0);
     if (::geteuid() == 0 && ::chown (theirs.getFullPathName().toRawUTF8(), nobody, nobody) == 0)
-        cases.push_back ({ theirs, "belongs to another account (user id 65534)" });
+        cases.push_back ({ theirs, "belongs to another account (user id 65534); remove it, and Tessel Velmo makes its own" });
     else
         ADD_FAILURE() << "the tests run as root, to make a folder of another account";
 
