@@ -118,6 +118,8 @@ TEST_F (StartOptions, WithoutATerminalABoxSaysWhyTheEditorCannotStart)
     ASSERT_TRUE (editor.start ({ "/bin/sh", "-c", "exec \"$0\" --bogus 2>\"$1\" </dev/null", VELMO_APP_PATH, errors.getFullPathName() }, 0));
     ASSERT_TRUE (waitFor ([] { return windowsTitled ("Tessel Velmo").size() == 1; })) << errors.loadFileAsString();
     const auto box = windowsTitled ("Tessel Velmo")[0];
+    // It has its title a moment before it is on the screen.
+    EXPECT_TRUE (waitFor ([] { return run ({ "xdotool", "search", "--onlyvisible", "--name", "^Tessel Velmo$" }).isNotEmpty(); }));
     EXPECT_TRUE (windowsTitled (editorTitle).isEmpty());
     EXPECT_EQ (errors.loadFileAsString(), "Tessel Velmo: unknown option --bogus; try tessel-velmo --help\n");
     screenshot ("start-refused.png");
