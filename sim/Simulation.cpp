@@ -40,7 +40,7 @@ int productIdForModel (const juce::String& model)
     return qavlo::Product::unknown;
 }
 
-juce::Result installSimulation (const juce::String& modelAndState, std::ostream& report)
+juce::Result checkSimulation (const juce::String& modelAndState)
 {
     const bool hasState = modelAndState.containsChar (':');
     const auto model = hasState ? modelAndState.upToLastOccurrenceOf (":", false, false) : modelAndState;
@@ -53,6 +53,16 @@ juce::Result installSimulation (const juce::String& modelAndState, std::ostream&
         return juce::Result::fail ("Unknown model \"" + model + "\": give a product name such as \"Tessel 4\"");
     if (SimulatedUnit::normalPortName (pid).isEmpty())
         return juce::Result::fail ("Cannot simulate \"" + model + "\": no port name is recognised as this model");
+    return juce::Result::ok();
+}
+
+juce::Result installSimulation (const juce::String& modelAndState, std::ostream& report)
+{
+    if (const auto checked = checkSimulation (modelAndState); checked.failed())
+        return checked;
+    const bool hasState = modelAndState.containsChar (':');
+    const auto model = hasState ? modelAndState.upToLastOccurrenceOf (":", false, false) : modelAndState;
+    const int pid = productIdForModel (model);
 
     std::lock_guard<std::mutex> l (installLock);
     removeLocked();

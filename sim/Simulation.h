@@ -12,6 +12,9 @@ namespace sim
 // 2000 when the catalogue has no product of that name.
 int productIdForModel (const juce::String& model);
 
+// Whether installSimulation would take the model (and its state), without installing anything.
+juce::Result checkSimulation (const juce::String& model);
+
 // Installs the bus with one unit of that model (one that can also be put into upgrade mode and
 // upgraded, see UpgradableUnit), replacing any earlier simulation. Fails, and
 // changes nothing, for a name the catalogue does not know or a model no port name leads to.

@@ -1,5 +1,6 @@
 #include "EditorCommandLine.h"
 #include "MainApp.h"
+#include "StartRefusal.h"
 #include "Utf8Text.h"
 #include "MessageLoop.h"
 
@@ -45,15 +46,19 @@ int main (int argc, char* argv[])
     for (int i = 1; i < argc; ++i)
         repaired.push_back (utf8text::toString (argv[i]).toStdString());
 
-    // The help text needs no display, and no window may open for it.
+    // The help text needs no display, and no window may open for it. A command line the editor
+    // cannot follow ends here too, before a running editor is handed it.
     juce::StringArray given;
     for (auto& argument : repaired)
         given.add (juce::String::fromUTF8 (argument.c_str()));
-    if (editorcli::asksForHelp (given))
+    const auto start = editorcli::parse (given);
+    if (start.help || start.version)
     {
-        std::cout << editorcli::helpText() << std::flush;
+        std::cout << (start.help ? editorcli::helpText() : editorcli::versionText() + "\n") << std::flush;
         return 0;
     }
+    if (const auto problem = startrefusal::problemWith (start); problem.isNotEmpty())
+        return startrefusal::refuse (problem);
 
     std::vector<const char*> arguments { argv[0] };
     for (auto& argument : repaired)

@@ -1,5 +1,6 @@
 #include "CommandSupport.h"
 #include "HeldSignals.h"
+#include "PrivateFolder.h"
 #include "Simulation.h"
 #include "UpgradableUnit.h"
 #include "qavlo_DeviceHelpers.h"
@@ -254,11 +255,17 @@ int upgrade (const Options& o, Streams& s)
         return upgradeFailed (s, port, "The product cannot be told from the port name; give it with --pid");
 
     // The server's image is taken as offered for the product; a local file must be named for it.
-    juce::TemporaryFile downloaded (".bin");
-    auto file = downloaded.getFile();
+    // A download waits in the account's private folder, where no one else can reach it.
+    std::optional<juce::TemporaryFile> downloaded;
+    juce::File file;
     qavlo::UpgradeRecord record;
     if (online)
     {
+        juce::File folder;
+        if (const auto found = privatefolder::runtimeFolder (folder); found.failed())
+            return upgradeFailed (s, {}, found.getErrorMessage());
+        downloaded.emplace (folder.getChildFile ("firmware.bin"));
+        file = downloaded->getFile();
         if (const int failure = downloadNewestFirmware (pid, file, s, record))
             return failure;
     }
@@ -335,10 +342,9 @@ int upgrade (const Options& o, Streams& s)
     const auto outcome = interruptible.wasStopped() ? juce::String (qavlo::interruptedOutcome)
                        : result.wasOk()            ? juce::String ("Your firmware has been upgraded!")
                                                    : result.getErrorMessage();
-    if (historyBegun.wasOk())
-        if (const auto finished = history.finish (outcome); finished.failed())
-            s.err << "velmo: " << finished.getErrorMessage() << std::endl;
-    // Held until the history has its outcome: Ctrl+C ends the program at once again.
+    if (const auto finished = history.finish (outcome); finished.failed())
+        s.err << "velmo: " << finished.getErrorMessage() << std::endl;
+    // Held until the history has its outcome: signals end the program at once again.
     interruptible.end();
 
     if (interruptible.wasStopped())

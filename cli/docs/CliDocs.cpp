@@ -215,7 +215,8 @@ juce::String editorManPage()
          << ".SH ENVIRONMENT\n";
     for (auto& e : editorcli::environment())
         page << ".TP\n.B " << roff (e.name) << "\n" << roff (e.description) << "\n";
-    page << ".SH SEE ALSO\n.BR velmo (1)\n";
+    page << ".SH EXIT STATUS\n" << roff (editorcli::exitStatusNote()) << "\n"
+         << ".SH SEE ALSO\n.BR velmo (1)\n";
     return page;
 }
 

@@ -1,5 +1,6 @@
 #include "qavlo_UpgradeHistory.h"
 
+#include "FileLock.h"
 #include "Utf8Text.h"
 
 #include <juce_cryptography/juce_cryptography.h>
@@ -102,17 +103,29 @@ juce::Result writeLines (const juce::File& file, const juce::StringArray& lines)
     return juce::Result::ok();
 }
 
-// Two programs upgrading two units at once must not lose each other's lines.
-struct HistoryLock
+// Two programs upgrading two units at once must not lose each other's lines. The lock lives
+// beside the history, where only the account reaches it. A lock that cannot be had within a
+// few seconds is said, and the line written all the same: a history never holds an upgrade up.
+class HistoryLock
 {
-    juce::InterProcessLock lock { "tessel-velmo-upgrade-history" };
-    // Without the lock the line is written all the same: a history never holds an upgrade up.
-    const bool held = lock.enter (3000);
-    ~HistoryLock()
+public:
+    explicit HistoryLock (const juce::File& history)
+        : folderMade (history.getParentDirectory().createDirectory()),
+          lock (history.getSiblingFile (history.getFileNameWithoutExtension() + ".lock"), 3000)
     {
-        if (held)
-            lock.exit();
     }
+
+    // What a successful write says when it had to go ahead without the lock.
+    juce::Result outcomeOf (const juce::Result& written) const
+    {
+        if (written.failed() || lock.isHeld())
+            return written;
+        return juce::Result::fail ("The upgrade history was written without its lock: " + lock.getProblem());
+    }
+
+private:
+    bool folderMade;   // before the lock, which lives in the same folder
+    FileLock lock;
 };
 } // namespace
 
@@ -160,19 +173,24 @@ juce::Result UpgradeHistoryEntry::begin()
 {
     record.outcome = interruptedOutcome;
     writtenLine = lineFor (record);
-    const HistoryLock lock;
+    const HistoryLock lock (file);
     juce::StringArray lines;
     if (! readLines (file, lines))
         return writeFailure (file);
     lines.add (writtenLine);
-    return writeLines (file, lines);
+    const auto written = writeLines (file, lines);
+    lineWritten = written.wasOk();
+    return lock.outcomeOf (written);
 }
 
 juce::Result UpgradeHistoryEntry::finish (const juce::String& outcome)
 {
+    // Where begin() wrote nothing there is nothing to finish, and begin() has said why.
+    if (! lineWritten)
+        return juce::Result::ok();
     record.outcome = outcome.isNotEmpty() ? outcome : juce::String (interruptedOutcome);
     const auto finished = lineFor (record);
-    const HistoryLock lock;
+    const HistoryLock lock (file);
     juce::StringArray lines;
     if (! readLines (file, lines))
         return writeFailure (file);
@@ -186,7 +204,7 @@ juce::Result UpgradeHistoryEntry::finish (const juce::String& outcome)
     else
         lines.add (finished);
     writtenLine = finished;
-    return writeLines (file, lines);
+    return lock.outcomeOf (writeLines (file, lines));
 }
 
 juce::String sha256Hex (const void* data, size_t size) { return juce::SHA256 (data, size).toHexString(); }

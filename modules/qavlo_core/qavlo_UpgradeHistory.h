@@ -45,7 +45,10 @@ UpgradeHistoryContents readUpgradeHistory (const juce::File& = upgradeHistoryFil
 // One upload's line: begun before the unit's flash is touched, with the outcome
 // "interrupted", and finished with the real outcome once the upload has ended. Each write
 // replaces the whole file at once, so the history is never left half-written. A history that
-// cannot be written must never stop an upgrade: both calls only report it.
+// cannot be written must never stop an upgrade: both calls only report it. The same goes for
+// its lock (upgrade-history.lock beside the file): one that another program holds for more than
+// a few seconds is reported, and the line is written all the same. finish() after a begin()
+// that wrote nothing does nothing.
 class UpgradeHistoryEntry
 {
 public:
@@ -60,6 +63,7 @@ private:
     UpgradeRecord record;
     juce::File file;
     juce::String writtenLine;   // the line begin() wrote, which finish() replaces
+    bool lineWritten = false;
 };
 
 // The SHA-256 of a block of bytes, as 64 lower-case hex digits.

@@ -2,6 +2,7 @@
 #include "qavlo_FirmwareUpgradeComponent.h"
 
 #include "Dialogs.h"
+#include "PrivateFolder.h"
 #include "qavlo_DeviceHelpers.h"
 #include "qavlo_DeviceSelectComponent.h"
 #include "qavlo_EscapeCancel.h"
@@ -322,8 +323,15 @@ bool FirmwareUpgradeComponent::getFirmwareFromServer (bool& useLocalFile)
     if (runChooser (chooser, "Firmware Version") != 1)
         return false;
 
-    // The download goes to a temporary file, gone when the step ends; the image stays loaded.
-    const juce::TemporaryFile download;
+    // The download goes to a temporary file in the account's private folder, gone when the step
+    // ends; the image stays loaded.
+    juce::File privateFolder;
+    if (const auto found = privatefolder::runtimeFolder (privateFolder); found.failed())
+    {
+        dialogs().showMessage (juce::MessageBoxIconType::WarningIcon, "Firmware Download", found.getErrorMessage());
+        return false;
+    }
+    const juce::TemporaryFile download (privateFolder.getChildFile ("firmware.bin"));
     firmwareFile = download.getFile();
     DownloadOptions options;
     options.expectedSha256 = chooser.getSelectedSha256();
@@ -392,13 +400,12 @@ void FirmwareUpgradeComponent::doStep5()
     // is said without holding the upgrade up.
     UpgradeHistoryEntry history (uploadRecord (*handler, selectedPort.isNotEmpty() ? selectedPort : upgradePort,
                                                imageSource, imageVersion));
-    auto historyWritten = history.begin();
+    const auto historyBegun = history.begin();
     const auto result = handler->sendProgram();
     handler->stop();
-    if (historyWritten.wasOk())
-        historyWritten = history.finish (result.wasOk() ? juce::String ("Your firmware has been upgraded!") : result.getErrorMessage());
-    if (historyWritten.failed())
-        dialogs().showMessageAsync (juce::MessageBoxIconType::WarningIcon, "Upgrade History", historyWritten.getErrorMessage());
+    const auto historyFinished = history.finish (result.wasOk() ? juce::String ("Your firmware has been upgraded!") : result.getErrorMessage());
+    if (const auto& problem = historyBegun.failed() ? historyBegun : historyFinished; problem.failed())
+        dialogs().showMessageAsync (juce::MessageBoxIconType::WarningIcon, "Upgrade History", problem.getErrorMessage());
     pumpMessageLoop (timing.afterUploadMs);
     protectUI (false);
     setHeading ("Firmware Upgrade");

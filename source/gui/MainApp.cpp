@@ -20,10 +20,16 @@ void MainApp::initialise (const juce::String&)
     // A second launch hands its command line to the running instance and quits.
     if (! instanceLink.claim())
     {
-        instanceLink.sendToRunningInstance (getCommandLineParameters());
+        if (! instanceLink.sendToRunningInstance (getCommandLineParameters()))
+        {
+            std::cerr << "Tessel Velmo: the editor is running already but did not answer" << std::endl;
+            setApplicationReturnValue (1);
+        }
         quit();
         return;
     }
+    if (instanceLink.getProblem().isNotEmpty())
+        std::cerr << "Tessel Velmo: " << instanceLink.getProblem() << std::endl;
     instanceLink.listen ([this] (const juce::String& commandLine) { anotherInstanceStarted (commandLine); });
     initialised = true;
     routeTerminalSignalsToQuitRequests();
@@ -44,26 +50,25 @@ bool MainApp::initializeApplication()
 {
     // "--simulate MODEL" puts a simulated keyboard of that model in place of the MIDI service,
     // so the editor can be tried without hardware; it must come before the first MIDI query.
-    const auto parameters = getCommandLineParameterArray();
-    const int simulate = parameters.indexOf ("--simulate");
-    if (simulate >= 0)
+    // main() has refused a command line it cannot follow; what fails here still ends the start,
+    // never falling back to the system's MIDI.
+    const auto start = editorcli::parse (getCommandLineParameterArray());
+    if (start.simulate.has_value())
     {
-        const auto model = parameters[simulate + 1];
-        const auto result = model.isEmpty() ? juce::Result::fail ("--simulate needs a model, for example \"Tessel 5\"")
-                                            : sim::installSimulation (model);
-        if (result.failed())
+        if (const auto result = sim::installSimulation (*start.simulate); result.failed())
+        {
             std::cerr << "Tessel Velmo: " << result.getErrorMessage() << std::endl;
+            return false;
+        }
     }
 
     // "--play SCRIPT": the simulated unit plays the script once, a second after start-up and
-    // once the editor listens to it, so that a demo or a test sees it. A script it cannot play
-    // ends the start-up.
-    const int play = parameters.indexOf ("--play");
-    if (play >= 0)
+    // once the editor listens to it, so that a demo or a test sees it.
+    if (start.play.has_value())
     {
         auto* unit = sim::installedUnit();
         const auto result = unit == nullptr ? juce::Result::fail ("--play needs --simulate MODEL: only a simulated unit plays a script")
-                                            : unit->play (parameters[play + 1], 1000);
+                                            : unit->play (*start.play, 1000);
         if (result.failed())
         {
             std::cerr << "Tessel Velmo: " << result.getErrorMessage() << std::endl;
@@ -84,11 +89,8 @@ bool MainApp::initializeApplication()
 void MainApp::applyDisplayScale()
 {
     // The window has a fixed size in units; on a HiDPI desktop every unit takes more pixels.
-    const auto parameters = getCommandLineParameterArray();
-    const auto given = editorcli::valueOf (parameters, "--scale");
-    if ((given.isNotEmpty() || parameters.contains ("--scale")) && ! desktopscale::parse (given).has_value())
-        std::cerr << "Tessel Velmo: --scale takes a factor from 0.5 to 4, such as 2, 1.5 or 150%; "
-                     "the desktop's scale is used" << std::endl;
+    // A --scale out of range never gets this far (see editorcli::parse).
+    const auto given = editorcli::parse (getCommandLineParameterArray()).scale.value_or (juce::String());
     const auto setting = utf8text::environmentVariable ("VELMO_SCALE");
     if (setting.isNotEmpty() && ! desktopscale::parse (setting).has_value())
         std::cerr << "Tessel Velmo: VELMO_SCALE takes a factor from 0.5 to 4, such as 2, 1.5 or 150%; it is ignored"

@@ -5,8 +5,10 @@
 #include <memory>
 
 // Keeps the editor to one instance and hands a second launch's command line to the running
-// one. The running instance holds a lock on a small file beside the user's temporary files and
-// leaves in it the loopback port it listens on (JUCE's own broadcast carries nothing on Linux).
+// one. The running instance holds a lock on a file in the account's private folder (see
+// PrivateFolder.h) and listens on a local socket beside it. Nobody but the account can reach
+// either, and each end also checks that the other is the same account: another account can
+// neither receive the command line (file paths and all) nor keep the editor from starting.
 //
 // The identity is the application's name together with its settings folder: editors that keep
 // their settings elsewhere (tests do) are never each other's second instance.
@@ -19,18 +21,24 @@ public:
     ~SingleInstanceLink();
 
     // Makes this the running instance; false when another instance of the same identity is.
-    // Where no lock can be had at all (no temporary folder), it goes ahead as the instance.
+    // Where there is no private folder to hold the lock in, it goes ahead as the instance, and
+    // getProblem() says why.
     bool claim();
     // In the running instance: start listening; the handler runs on the message thread.
     bool listen (Handler handler);
-    // In a second launch: send the command line; false when no instance answered.
+    // In a second launch: send the command line; false when no instance took it.
     bool sendToRunningInstance (const juce::String& commandLine) const;
 
-    juce::File getPortFile() const;
+    // Why this launch cannot keep to one instance, as a sentence; empty when it can.
+    juce::String getProblem() const { return problem; }
+    juce::File getLockFile() const;
+    juce::File getSocketFile() const;
 
 private:
     class Server;
     juce::String identity;
+    juce::File folder;
+    juce::String problem;
     int lockedFile = -1;
     std::unique_ptr<Server> server;
 };

@@ -1,4 +1,5 @@
 #include "EditorCommandLine.h"
+#include "DesktopScale.h"
 #include "qavlo_Product.h"
 
 namespace editorcli
@@ -51,6 +52,7 @@ const std::vector<Entry>& options()
           "Draws the window and its dialogs at this scale, such as 2, 1.5 or 150%, from 0.5 to 4, instead of the "
           "desktop's." },
         { "--help", "", "Prints a summary of the options and exits." },
+        { "--version", "", "Prints the version and exits." },
     };
     return table;
 }
@@ -73,11 +75,19 @@ juce::String scaleNote()
            "below 100 %). VELMO_SCALE, and --scale before it, override the desktop.";
 }
 
+juce::String exitStatusNote()
+{
+    return "0 once the editor has quit, after --help or --version, and for a start that handed its command line to "
+           "the editor already running; 1 when that editor did not answer; 2 for a command line the editor cannot "
+           "follow, which ends the start before any window opens (with a message box too where standard error "
+           "reaches neither a terminal nor a pipe).";
+}
+
 juce::String helpText()
 {
     juce::String text ("Usage: tessel-velmo");
     for (auto& o : options())
-        if (o.name != "--help")
+        if (o.name != "--help" && o.name != "--version")
             text << " [" << o.name << (o.value.isNotEmpty() ? " " + o.value : juce::String()) << "]";
     text << "\n\nThe Tessel Velmo editor for Tessel USB-MIDI controller keyboards.\n\nOptions:\n";
     for (auto& o : options())
@@ -87,23 +97,57 @@ juce::String helpText()
     for (auto& e : environment())
         text << "  " << e.name << "\n" << wrapped (e.description, 6, 79);
     text << "\n" << wrapped (scaleNote(), 0, 79);
+    text << "\n" << wrapped ("Exit status: " + exitStatusNote(), 0, 79);
     return text;
 }
 
-bool asksForHelp (const juce::StringArray& arguments)
-{
-    return arguments.contains ("--help") || arguments.contains ("-h");
-}
+juce::String versionText() { return "tessel-velmo (Tessel Velmo) V1.18"; }
 
-juce::String valueOf (const juce::StringArray& arguments, const juce::String& option)
+StartOptions parse (const juce::StringArray& arguments)
 {
-    for (int i = 0; i < arguments.size(); ++i)
+    StartOptions start;
+    if (arguments.contains ("--help") || arguments.contains ("-h"))
     {
-        if (arguments[i] == option)
-            return arguments[i + 1];
-        if (arguments[i].startsWith (option + "="))
-            return arguments[i].fromFirstOccurrenceOf ("=", false, false);
+        start.help = true;
+        return start;
     }
-    return {};
+    const auto fail = [&start] (const juce::String& problem) { start.error = problem + "; try tessel-velmo --help"; };
+    for (int i = 0; i < arguments.size() && start.error.isEmpty(); ++i)
+    {
+        const auto& argument = arguments[i];
+        if (! argument.startsWith ("-") || argument == "-")
+        {
+            fail ("unexpected argument \"" + argument + "\": the editor takes options only");
+            continue;
+        }
+        const bool inlineValue = argument.containsChar ('=');
+        const auto name = inlineValue ? argument.upToFirstOccurrenceOf ("=", false, false) : argument;
+        if (name == "--version")
+        {
+            if (inlineValue)
+                fail ("--version takes no value");
+            start.version = true;
+            continue;
+        }
+        auto* value = name == "--simulate" ? &start.simulate : name == "--play" ? &start.play : name == "--scale" ? &start.scale : nullptr;
+        if (value == nullptr)
+            fail ("unknown option " + name);
+        else if (inlineValue)
+            *value = argument.fromFirstOccurrenceOf ("=", false, false);
+        else if (i + 1 < arguments.size())
+            *value = arguments[++i];
+        else
+            fail (name + " needs a value");
+    }
+    if (start.error.isNotEmpty() || start.version)
+        return start;
+
+    if (start.simulate.has_value() && start.simulate->trim().isEmpty())
+        fail ("--simulate needs a model, such as \"Tessel 5\"");
+    else if (start.play.has_value() && ! start.simulate.has_value())
+        fail ("--play needs --simulate MODEL: only a simulated unit plays a script");
+    else if (start.scale.has_value() && ! desktopscale::parse (*start.scale).has_value())
+        fail ("--scale takes a factor from 0.5 to 4, such as 2, 1.5 or 150%, not \"" + *start.scale + "\"");
+    return start;
 }
 } // namespace editorcli

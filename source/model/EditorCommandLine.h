@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
 #include <vector>
 
 // The editor's command line in one place: what `tessel-velmo --help` prints and what its
@@ -18,11 +19,22 @@ const std::vector<Entry>& options();
 const std::vector<Entry>& environment();
 // How the window's scale is found, as one paragraph.
 juce::String scaleNote();
+// What the exit codes mean, as one paragraph.
+juce::String exitStatusNote();
 
-// The text of --help.
+// The text of --help, and the line --version prints.
 juce::String helpText();
-// Whether the arguments ask for the help text.
-bool asksForHelp (const juce::StringArray& arguments);
-// The value after an option, as "--scale 2" or "--scale=2" give it; empty when not given.
-juce::String valueOf (const juce::StringArray& arguments, const juce::String& option);
+juce::String versionText();
+
+// What the command line asks for. An option's value comes as "--scale 2" or as "--scale=2".
+struct StartOptions
+{
+    bool help = false;      // --help or -h, wherever it is: the rest is not looked at
+    bool version = false;
+    std::optional<juce::String> simulate, play, scale;
+    // One line saying what is wrong, when anything is: an unknown option, a missing value, a
+    // scale out of range, a word that is no option. The editor then does not start (exit code 2).
+    juce::String error;
+};
+StartOptions parse (const juce::StringArray& arguments);
 } // namespace editorcli

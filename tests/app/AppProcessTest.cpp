@@ -1,6 +1,7 @@
 #include "AppProcess.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 // The real application as a user starts it: one window, one instance, Escape quits and the
 // settings are written on the way out. Runs under Xvfb (ctest starts this binary with xvfb-run).
@@ -12,25 +13,27 @@ struct AppProcessTest : ::testing::Test
 {
     juce::TemporaryFile scratch;
     juce::File folder = scratch.getFile();
-    std::optional<ScopedEnvironmentVariable> settingsRoot, tmpDir;
+    std::optional<ScopedEnvironmentVariable> settingsRoot, runtimeDir;
 
     void SetUp() override
     {
         if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
             GTEST_SKIP() << "needs an X display (run under xvfb-run)";
         folder.createDirectory();
-        // Each run gets its own settings and its own hand-over file.
+        // Each run gets its own settings and its own private folder for the hand-over.
         settingsRoot.emplace ("VELMO_SETTINGS_ROOT", folder.getChildFile ("settings").getFullPathName());
-        tmpDir.emplace ("TMPDIR", folder.getFullPathName());
+        ::mkdir (runtime().getFullPathName().toRawUTF8(), 0700);
+        runtimeDir.emplace ("XDG_RUNTIME_DIR", runtime().getFullPathName());
     }
     void TearDown() override
     {
-        tmpDir.reset();
+        runtimeDir.reset();
         settingsRoot.reset();
         folder.deleteRecursively();
     }
 
     juce::File settingsFile() const { return folder.getChildFile ("settings/QavloAudio/TSL/TSL.conf"); }
+    juce::File runtime() const { return folder.getChildFile ("runtime"); }
 };
 } // namespace
 
@@ -58,11 +61,10 @@ TEST_F (AppProcessTest, EscapeQuitsAndWritesSettingsAndASecondLaunchLeavesOneWin
     EXPECT_TRUE (waitUntilShown (window));
     EXPECT_FALSE (settingsFile().existsAsFile());
 
-    // A second launch hands over and quits without a window of its own.
-    // Its arguments need not be UTF-8 (overlong forms overran JUCE's buffers); the shell passes
-    // the bytes as they are.
+    // A second launch hands over and quits without a window of its own. (Arguments that are not
+    // UTF-8 are refused before any hand-over: see StartOptionsTest.)
     juce::ChildProcess second;
-    ASSERT_TRUE (second.start ({ "/bin/sh", "-c", "exec \"$0\" \"$(printf '\\300\\273\\300\\273\\377x')\"", app }, 0));
+    ASSERT_TRUE (second.start ({ app, "--simulate=Tessel 4" }, 0));
     EXPECT_TRUE (second.waitForProcessToFinish (20000));
     EXPECT_EQ (second.getExitCode(), 0u);
     EXPECT_EQ (windowsBesides().size(), 1);
@@ -95,8 +97,9 @@ TEST_F (AppProcessTest, QuitsAtOnceWhenItsSettingsCannotBeWritten)
     EXPECT_TRUE (quitWithEscape (app, windowsTitled (title)[0]));
     EXPECT_EQ (app.getExitCode(), 0u);
     EXPECT_EQ (blocked.loadFileAsString(), "not a folder");
-    // The rest of the way out was taken: the hand-over file is gone with the instance.
-    EXPECT_TRUE (folder.findChildFiles (juce::File::findFiles, false, "*.instance-port").isEmpty());
+    // The rest of the way out was taken: the hand-over's lock and socket are gone with the instance.
+    EXPECT_TRUE (runtime().getChildFile ("tessel-velmo").isDirectory());
+    EXPECT_TRUE (runtime().getChildFile ("tessel-velmo").findChildFiles (juce::File::findFiles, false).isEmpty());
 }
 
 // A polite kill, and the terminal it was started from closing, quit an idle editor as its

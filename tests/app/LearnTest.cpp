@@ -47,8 +47,9 @@ struct LearnApp : ::testing::Test
 
 TEST_F (LearnApp, TouchingAControlWithLearnOnSelectsIt)
 {
-    // Standard error into a file, read while the editor runs.
-    ASSERT_TRUE (editor.start ({ "/bin/sh", "-c", "exec \"$0\" --simulate \"Tessel 4\" --play \"$1\" 2>\"$2\"",
+    // Standard error into a file, read while the editor runs. The values come after "=", as
+    // velmo takes them too.
+    ASSERT_TRUE (editor.start ({ "/bin/sh", "-c", "exec \"$0\" --simulate=\"Tessel 4\" --play=\"$1\" 2>\"$2\"",
                                  juce::String (VELMO_APP_PATH), "Play;Mod=100;key 60;Mod=90", errors().getFullPathName() },
                                0));
     ASSERT_TRUE (waitFor ([] { return windowsTitled (editorTitle).size() == 1; }));

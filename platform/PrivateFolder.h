@@ -1,0 +1,19 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// Files that only this account may see or make (the single-instance hand-over) live in a folder
+// that only the account can reach: a file another account could make first, or write to, would
+// let it take what passes through, or stand in its way.
+namespace privatefolder
+{
+// The account's folder for files that last as long as the program runs: tessel-velmo in
+// $XDG_RUNTIME_DIR where that is an absolute folder of the account's own that nobody else can
+// reach, else $XDG_STATE_HOME/tessel-velmo/run (by default ~/.local/state/tessel-velmo/run).
+// Made when missing. Fails, with a sentence naming it, when it is not the account's alone.
+juce::Result runtimeFolder (juce::File& folder);
+
+// Makes the folder (with any missing parents, each new one private) when it is missing, then
+// checks it: a folder, not a symbolic link, owned by this account and closed to everyone else.
+juce::Result makePrivate (const juce::File& folder);
+} // namespace privatefolder

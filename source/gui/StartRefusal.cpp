@@ -1,0 +1,41 @@
+#include "StartRefusal.h"
+
+#include "Dialogs.h"
+#include "ErrorOutput.h"
+#include "PlayScript.h"
+#include "Simulation.h"
+#include "Utf8Text.h"
+
+#include <iostream>
+
+namespace startrefusal
+{
+juce::String problemWith (const editorcli::StartOptions& start)
+{
+    if (start.error.isNotEmpty())
+        return start.error;
+    if (start.simulate.has_value())
+        if (const auto result = sim::checkSimulation (*start.simulate); result.failed())
+            return result.getErrorMessage();
+    if (start.play.has_value())
+        if (const auto script = sim::PlayScript::parse (*start.play); ! script.isValid())
+            return script.error;
+    return {};
+}
+
+int refuse (const juce::String& problem)
+{
+    std::cerr << "Tessel Velmo: " << problem << std::endl;
+    if (! erroroutput::isWatched() && utf8text::environmentVariable ("DISPLAY").isNotEmpty())
+    {
+        // The box runs on the program's own loop, before the application and its window exist.
+        // JUCE handles X errors (which a bare X server raises) only for an application, so it
+        // is told there is one.
+        if (juce::JUCEApplicationBase::createInstance == nullptr)
+            juce::JUCEApplicationBase::createInstance = +[]() -> juce::JUCEApplicationBase* { return nullptr; };
+        const juce::ScopedJuceInitialiser_GUI gui;
+        dialogs().showMessage (juce::MessageBoxIconType::WarningIcon, "Tessel Velmo", "Tessel Velmo cannot start: " + problem);
+    }
+    return 2;
+}
+} // namespace startrefusal
