@@ -65,11 +65,11 @@ idling() {
     cpu1=$(cpu_ns)
     wakeups >"$scratch/wake1"
     awk -v d="$((cpu1 - cpu0))" -v s="$idle" -v what="$1CPU over $idle s of idling" \
-        'BEGIN { printf "  %-48s: %.1f ms (%.3f%% of a core)\n", what, d / 1e6, d / 1e7 / s }'
+        'BEGIN { printf "  %-58s: %.1f ms (%.3f%% of a core)\n", what, d / 1e6, d / 1e7 / s }'
     # Threads are matched by position: the process makes none while it idles.
     paste "$scratch/wake0" "$scratch/wake1" | awk -F'\t' -v s="$idle" -v what="$1wake-ups per second while idling" '
         { n = $4 - $2; total += n; if (n > 0) per = per (per == "" ? "" : ", ") sprintf("%s %.1f", $1, n / s) }
-        END { printf "  %-48s: %.1f (%s)\n", what, total / s, per == "" ? "none" : per }'
+        END { printf "  %-58s: %.1f (%s)\n", what, total / s, per == "" ? "none" : per }'
 }
 
 # The first window with this title that shows, waited for; empty when none came.
@@ -91,8 +91,8 @@ gone() {
 
 peak_kb=$(awk '/^VmHWM/ { print $2 }' /proc/"$pid"/status)
 echo "bench_editor: the editor under Xvfb"
-awk -v a="$start" -v b="$painted" 'BEGIN { printf "  %-48s: %.0f ms\n", "exec to first painted main window", (b - a) * 1000 }'
-awk -v kb="$peak_kb" 'BEGIN { printf "  %-48s: %.1f MiB\n", "peak resident memory", kb / 1024 }'
+awk -v a="$start" -v b="$painted" 'BEGIN { printf "  %-58s: %.0f ms\n", "exec to first painted main window", (b - a) * 1000 }'
+awk -v kb="$peak_kb" 'BEGIN { printf "  %-58s: %.1f MiB\n", "peak resident memory", kb / 1024 }'
 idling ""
 
 # The monitor (M) and Verify (its button in the command row), each closed again with Escape.
@@ -107,7 +107,11 @@ if [ -z "$monitor" ] || [ -z "$verify" ]; then
     exit 1
 fi
 sleep 1
-for w in "$monitor" "$verify"; do
+# Keys go where JUCE's focus is: a click into each window's text gives it the focus first.
+# Verify, opened last, lies over the monitor.
+for w in "$verify" "$monitor"; do
+    xdotool mousemove --window "$w" 100 150 click 1
+    sleep 0.3
     xdotool key --window "$w" Escape
 done
 if ! gone '^Keyboard Monitor$' || ! gone '^Verify$'; then
