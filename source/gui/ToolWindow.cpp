@@ -103,9 +103,12 @@ void ToolWindow::open (juce::Component* editor)
 
 void ToolWindow::placeBeside (juce::Component& editorWindow)
 {
-    // This window has no frame yet; the window manager will give it one like the editor's.
+    // This window has no frame yet; the window manager will give it one like the editor's, but
+    // not quite (a resizable window may have a thicker edge): a small gap between the two takes
+    // up the difference.
+    constexpr int gap = 8;
     const auto frame = frameOf (editorWindow);
-    const auto editorArea = frame.addedTo (editorWindow.getScreenBounds());
+    const auto editorArea = frame.addedTo (editorWindow.getScreenBounds()).expanded (gap);
     const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (editorArea);
     if (display == nullptr)
     {

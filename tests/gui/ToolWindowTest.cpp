@@ -58,7 +58,7 @@ TEST (ToolWindowPlacement, OpensBesideTheEditorOnceThenStaysWhereLeft)
     tool.onClose = [&] { ++closed; };
     tool.open (&editor);
     EXPECT_TRUE (tool.isOpen());
-    EXPECT_EQ (tool.getBounds(), juce::Rectangle<int> (100, 400, 400, 200));
+    EXPECT_EQ (tool.getBounds(), juce::Rectangle<int> (100, 408, 400, 200)); // a small gap under it
 
     tool.setTopLeftPosition (600, 50);
     tool.closeButtonPressed();
