@@ -4,7 +4,7 @@
 #include <array>
 
 juce::Rectangle<int> placeBesideEditor (juce::Rectangle<int> editor, juce::Point<int> size, juce::Point<int> minimum,
-                                        juce::Rectangle<int> screen)
+                                        juce::Rectangle<int> screen, int gap)
 {
     size = { juce::jmin (size.x, screen.getWidth()), juce::jmin (size.y, screen.getHeight()) };
     minimum = { juce::jmin (minimum.x, size.x), juce::jmin (minimum.y, size.y) };
@@ -15,10 +15,10 @@ juce::Rectangle<int> placeBesideEditor (juce::Rectangle<int> editor, juce::Point
     {
         switch (side)
         {
-            case below: return screen.getBottom() - editor.getBottom();
-            case above: return editor.getY() - screen.getY();
-            case right: return screen.getRight() - editor.getRight();
-            case left:  return editor.getX() - screen.getX();
+            case below: return screen.getBottom() - editor.getBottom() - gap;
+            case above: return editor.getY() - screen.getY() - gap;
+            case right: return screen.getRight() - editor.getRight() - gap;
+            case left:  return editor.getX() - screen.getX() - gap;
         }
         return 0;
     };
@@ -30,10 +30,10 @@ juce::Rectangle<int> placeBesideEditor (juce::Rectangle<int> editor, juce::Point
         juce::Rectangle<int> area;
         switch (side)
         {
-            case below: area = { editor.getX(), editor.getBottom(), size.x, extent }; break;
-            case above: area = { editor.getX(), editor.getY() - extent, size.x, extent }; break;
-            case right: area = { editor.getRight(), editor.getY(), extent, size.y }; break;
-            case left:  area = { editor.getX() - extent, editor.getY(), extent, size.y }; break;
+            case below: area = { editor.getX(), editor.getBottom() + gap, size.x, extent }; break;
+            case above: area = { editor.getX(), editor.getY() - gap - extent, size.x, extent }; break;
+            case right: area = { editor.getRight() + gap, editor.getY(), extent, size.y }; break;
+            case left:  area = { editor.getX() - gap - extent, editor.getY(), extent, size.y }; break;
         }
         return area.constrainedWithin (screen);
     };
@@ -104,23 +104,23 @@ void ToolWindow::open (juce::Component* editor)
 void ToolWindow::placeBeside (juce::Component& editorWindow)
 {
     // This window has no frame yet; the window manager will give it one like the editor's, but
-    // not quite (a resizable window may have a thicker edge): a small gap between the two takes
-    // up the difference.
-    constexpr int gap = 8;
+    // not quite: a resizable window may have a thicker lower edge, which is allowed for, and a
+    // small gap between the two windows takes up what is left.
+    constexpr int gap = 4, thickerEdge = 4;
     const auto frame = frameOf (editorWindow);
-    const auto editorArea = frame.addedTo (editorWindow.getScreenBounds()).expanded (gap);
+    const auto editorArea = frame.addedTo (editorWindow.getScreenBounds());
     const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (editorArea);
     if (display == nullptr)
     {
         centreWithSize (getWidth(), getHeight());
         return;
     }
-    const juce::Point<int> frameSize (frame.getLeftAndRight(), frame.getTopAndBottom());
+    const juce::Point<int> frameSize (frame.getLeftAndRight(), frame.getTopAndBottom() + thickerEdge);
     const auto outer = placeBesideEditor (editorArea, getBounds().getBottomRight() - getPosition() + frameSize,
-                                          minimumSize + frameSize, display->userArea);
+                                          minimumSize + frameSize, display->userArea, gap);
     // A window manager puts a new window's frame where the window asks to be (its reference
     // point is the frame's corner); once it knows the frame, JUCE asks for the inside's place.
-    auto inside = frame.subtractedFrom (outer);
+    auto inside = frame.subtractedFrom (outer).withTrimmedBottom (thickerEdge);
     if (auto* peer = getPeer(); peer == nullptr || ! peer->getFrameSizeIfPresent())
         inside.setPosition (outer.getPosition());
     setBounds (inside);

@@ -45,6 +45,7 @@ private:
 // side with room for the whole window. Where none has, the first side with room for `minimum`,
 // with the window shortened (or narrowed) to that room; where none has even that, the side with
 // the most room over the minimum, at the minimum, moved onto the screen: it then covers as
-// little of the editor as it can. Never larger than the screen.
+// little of the editor as it can. Never larger than the screen. `gap` is left free between the
+// two where there is room for it.
 juce::Rectangle<int> placeBesideEditor (juce::Rectangle<int> editor, juce::Point<int> size, juce::Point<int> minimum,
-                                        juce::Rectangle<int> screen);
+                                        juce::Rectangle<int> screen, int gap = 0);

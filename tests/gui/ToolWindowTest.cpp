@@ -34,6 +34,9 @@ TEST (ToolWindowPlacement, BesideTheEditorAndOnTheScreen)
         EXPECT_EQ (placed, c.expected) << placed.toString();
         EXPECT_TRUE (c.screen.contains (placed)) << placed.toString();
     }
+    // A gap between the two, where there is room for it.
+    EXPECT_EQ (placeBesideEditor ({ 470, 296, 981, 488 }, monitor, minimum, { 0, 0, 1920, 1080 }, 8), juce::Rectangle<int> (470, 792, 722, 240));
+    EXPECT_EQ (placeBesideEditor ({ 150, 109, 981, 488 }, monitor, minimum, { 0, 0, 1280, 720 }, 8), juce::Rectangle<int> (150, 605, 722, 115));
 }
 
 // A tool window opens beside the window of the component it is opened for, and where the user
@@ -58,7 +61,7 @@ TEST (ToolWindowPlacement, OpensBesideTheEditorOnceThenStaysWhereLeft)
     tool.onClose = [&] { ++closed; };
     tool.open (&editor);
     EXPECT_TRUE (tool.isOpen());
-    EXPECT_EQ (tool.getBounds(), juce::Rectangle<int> (100, 408, 400, 200)); // a small gap under it
+    EXPECT_EQ (tool.getBounds(), juce::Rectangle<int> (100, 404, 400, 200)); // a small gap under it
 
     tool.setTopLeftPosition (600, 50);
     tool.closeButtonPressed();
