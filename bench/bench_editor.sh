@@ -109,12 +109,17 @@ fi
 sleep 1
 # Keys go where JUCE's focus is: a click into each window's text gives it the focus first.
 # Verify, opened last, lies over the monitor.
-for w in "$verify" "$monitor"; do
-    xdotool mousemove --window "$w" 100 150 click 1
-    sleep 0.3
-    xdotool key --window "$w" Escape
-done
-if ! gone '^Keyboard Monitor$' || ! gone '^Verify$'; then
+# A key sent while the window is still taking the focus can be lost: tried again until it closes.
+close_window() {
+    for _ in 1 2 3; do
+        xdotool mousemove --window "$1" 100 150 click 1
+        sleep 0.3
+        xdotool key --window "$1" Escape
+        gone "$2" && return 0
+    done
+    return 1
+}
+if ! close_window "$verify" '^Verify$' || ! close_window "$monitor" '^Keyboard Monitor$'; then
     echo "bench_editor: the monitor or Verify did not close" >&2
     exit 1
 fi
