@@ -58,10 +58,11 @@ namespace
 juce::BorderSize<int> frameOf (juce::Component& window)
 {
     auto* peer = window.getPeer();
-    if (peer == nullptr)
+    const auto known = peer != nullptr ? peer->getFrameSizeIfPresent() : juce::ComponentPeer::OptionalBorderSize {};
+    if (! known)
         return {};
     // The peer counts in the desktop's pixels, the window in units of the program's scale.
-    const auto frame = peer->getFrameSize();
+    const auto frame = *known;
     const auto scale = (double) juce::Desktop::getInstance().getGlobalScaleFactor();
     const auto units = [scale] (int pixels) { return juce::roundToInt (pixels / scale); };
     return { units (frame.getTop()), units (frame.getLeft()), units (frame.getBottom()), units (frame.getRight()) };

@@ -157,7 +157,9 @@ TEST_F (ToolWindowPlacement, MonitorAndVerifyOpenBesideTheEditorAtEveryScale)
         const auto verifyArea = settled (verify);
         EXPECT_TRUE (screenArea.contains (verifyArea)) << verifyArea.toString();
         if (c.verifyBeside)
+        {
             EXPECT_FALSE (verifyArea.intersects (editorArea)) << verifyArea.toString() << " and the editor at " << editorArea.toString();
+        }
         screenshot ("tool-windows-at-scale-" + juce::String (c.scale) + ".png");
 
         stopProcess (editor);
