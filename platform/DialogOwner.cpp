@@ -1,6 +1,8 @@
 // The X11 window system's own headers and JUCE's access to them, for the window properties.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include "DialogOwner.h"
+#include "SleepingPeer.h"
+#include "WindowTitle.h"
 
 #include <algorithm>
 #include <vector>
@@ -9,6 +11,16 @@ namespace dialogowner
 {
 namespace
 {
+// A tooltip shown when a box opens would stay, under or over the box, until the pointer moves:
+// JUCE hides it only on a move or a click, and keeps a tip shown by hand until one.
+void hideTooltips()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+        if (auto* tip = dynamic_cast<juce::TooltipWindow*> (desktop.getComponent (i)))
+            tip->hideTip();
+}
+
 juce::Component* usableOwner (juce::Component* candidate, const juce::Component* dialog)
 {
     if (candidate == nullptr)
@@ -73,6 +85,10 @@ juce::Component* findOwner (const juce::Component* dialog)
 
 void keepAbove (juce::Component& dialog, juce::Component* owner)
 {
+    hideTooltips();
+    // Dialogs have JUCE's own peer, which writes only the older WM_NAME.
+    if (auto* peer = dialog.getPeer())
+        setWindowListTitle (*peer, dialog.getName());
 #if JUCE_LINUX || JUCE_BSD
     auto* d = display();
     if (owner == nullptr || d == nullptr)
@@ -93,6 +109,9 @@ void keepAbove (juce::Component& dialog, juce::Component* owner)
     // It runs modally: a click on the window behind hands the keys to it.
     addWindowState (d, dialogWindow, atom (d, "_NET_WM_STATE_MODAL"));
     x11->xFlush (d);
+    // Reading the window's state may have read other events, such as the editor's part to
+    // paint again where a tooltip was.
+    handleXEventsAlreadyRead();
 #else
     juce::ignoreUnused (dialog, owner);
 #endif

@@ -17,6 +17,8 @@ juce::Component* findOwner (const juce::Component* dialog = nullptr);
 // not yet shown), belongs to the owner's window: WM_TRANSIENT_FOR, the dialog window type and
 // the modal state. The window manager then keeps it above that window, and a click on that
 // window hands the keys to the dialog. Nothing happens without an owner or a window system.
+// With or without an owner, the dialog also gets its title for window lists (WindowTitle.h),
+// and tooltips on the screen are hidden: the dialog takes the user's attention from them.
 void keepAbove (juce::Component& dialog, juce::Component* owner);
 
 // The window the dialog's window system says it belongs to; null when it names none, or none

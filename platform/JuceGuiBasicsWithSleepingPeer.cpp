@@ -1,10 +1,14 @@
 // JUCE's GUI module, compiled here in place of its own juce_gui_basics.cpp (see the top
-// CMakeLists.txt), with one addition: the sleeping peer of SleepingPeer.h. It has to live in
-// the module's own translation unit, the only one that sees JUCE's Linux peer class. The module
-// must come first, before any other header.
+// CMakeLists.txt), with two additions: the sleeping peer of SleepingPeer.h, and the window-list
+// title of WindowTitle.h. They have to live in the module's own translation unit, the only one
+// that sees JUCE's Linux peer class and its window system. The module must come first, before
+// any other header.
 #include <juce_gui_basics/juce_gui_basics.cpp>
 
 #include "SleepingPeer.h"
+#include "WindowTitle.h"
+
+#include <cstring>
 
 #if JUCE_LINUX || JUCE_BSD
  #include <juce_events/native/juce_linux_EventLoopInternal.h>
@@ -40,6 +44,8 @@ class Peer final : public LinuxComponentPeer, private ComponentPeer::VBlankListe
 public:
     Peer (Component& window, int styleFlags, ::Window parent) : LinuxComponentPeer (window, styleFlags, parent)
     {
+        // JUCE's constructor named the window with its own setTitle, not this one.
+        setWindowListTitle (*this, window.getName());
         addVBlankListener (this);
         // JUCE's peer starts painting at once; nothing is to be painted before the window shows.
         onVBlank();
@@ -56,7 +62,11 @@ public:
             (this->*memberOf (StartPaintTimer {})) ();
     }
 
-    bool isPaintTimerRunning() { return paintTimer().isTimerRunning(); }
+    void setTitle (const String& title) override
+    {
+        LinuxComponentPeer::setTitle (title);
+        setWindowListTitle (*this, title);
+    }
 
 private:
     // Called at each tick before JUCE paints what is pending; JUCE also restarts the timer
@@ -108,9 +118,12 @@ juce::ComponentPeer* createSleepingPeer (juce::Component& window, int styleFlags
 
 bool isPaintingTimerRunning (juce::ComponentPeer& peer)
 {
-    auto* sleeping = dynamic_cast<juce::sleepingpeer::Peer*> (&peer);
-    return sleeping != nullptr && sleeping->isPaintTimerRunning();
+    // JUCE's own peer has the same timer, which never stops.
+    auto* linuxPeer = dynamic_cast<juce::LinuxComponentPeer*> (&peer);
+    return linuxPeer != nullptr && (linuxPeer->*memberOf (juce::sleepingpeer::PaintTimer {})).isTimerRunning();
 }
+
+bool isSleepingPeer (juce::ComponentPeer& peer) { return dynamic_cast<juce::sleepingpeer::Peer*> (&peer) != nullptr; }
 #else
 juce::ComponentPeer* createSleepingPeer (juce::Component& window, int styleFlags, void* nativeWindowToAttachTo)
 {
@@ -119,5 +132,29 @@ juce::ComponentPeer* createSleepingPeer (juce::Component& window, int styleFlags
 
 bool isPaintingTimerRunning (juce::ComponentPeer&) { return false; }
 
+bool isSleepingPeer (juce::ComponentPeer&) { return false; }
+
 void handleXEventsAlreadyRead() {}
+#endif
+
+#if JUCE_LINUX || JUCE_BSD
+void setWindowListTitle (juce::ComponentPeer& peer, const juce::String& title)
+{
+    using namespace juce;
+    auto* windowSystem = XWindowSystem::getInstanceWithoutCreating();
+    auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+    const auto window = (::Window) (pointer_sized_uint) peer.getNativeHandle();
+    if (display == nullptr || window == 0)
+        return;
+    const auto* text = title.toRawUTF8();
+    auto* x11 = X11Symbols::getInstance();
+    XWindowSystemUtilities::ScopedXLock lock;
+    for (auto* name : { "_NET_WM_NAME", "_NET_WM_ICON_NAME" })
+        x11->xChangeProperty (display, window, XWindowSystemUtilities::Atoms::getCreating (display, name),
+                              windowSystem->getAtoms().utf8String, 8, PropModeReplace,
+                              reinterpret_cast<const unsigned char*> (text), (int) std::strlen (text));
+    x11->xFlush (display);
+}
+#else
+void setWindowListTitle (juce::ComponentPeer&, const juce::String&) {}
 #endif

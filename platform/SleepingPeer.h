@@ -15,8 +15,11 @@
 // Where the build has no such peer, this is JUCE's own peer.
 juce::ComponentPeer* createSleepingPeer (juce::Component& window, int styleFlags, void* nativeWindowToAttachTo);
 
-// Whether the peer's painting timer runs; for tests. False for a peer that is not a sleeping one.
+// Whether the peer's painting timer runs; for tests. JUCE's own peer on Linux has the same timer,
+// always running; false where the build has neither.
 bool isPaintingTimerRunning (juce::ComponentPeer& peer);
+// Whether the peer is a sleeping one; for tests.
+bool isSleepingPeer (juce::ComponentPeer& peer);
 
 // JUCE handles X events when its connection's socket has data. Events that a call waiting for
 // the server's reply read along the way wait in Xlib's queue until more data comes: while

@@ -506,31 +506,10 @@ void ContentComponent::showMonitor()
 {
     if (monitorWindow == nullptr)
     {
-        monitorWindow = std::make_unique<MonitorWindow> (monitorView);
+        monitorWindow = std::make_unique<ToolWindow> (MonitorView::title, monitorView, juce::Point<int> (360, 100));
         monitorWindow->onClose = [this] { updateListening(); };
-        // Under the editor, where the keyboard picture stays in view; above it when the screen
-        // has no room below; in any case on the screen.
-        auto bounds = monitorWindow->getBounds();
-        if (auto* top = getTopLevelComponent(); top != nullptr && top->isOnDesktop())
-        {
-            const auto editorArea = top->getScreenBounds();
-            constexpr int frame = 32; // the title bar the window manager adds
-            bounds.setPosition (editorArea.getX(), editorArea.getBottom() + frame);
-            if (auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (editorArea))
-            {
-                if (bounds.getBottom() > display->userArea.getBottom())
-                    bounds.setY (editorArea.getY() - frame - bounds.getHeight());
-                bounds = bounds.constrainedWithin (display->userArea.withTrimmedTop (frame));
-            }
-            monitorWindow->setBounds (bounds);
-        }
-        else
-        {
-            monitorWindow->centreWithSize (bounds.getWidth(), bounds.getHeight());
-        }
     }
-    monitorWindow->setVisible (true);
-    monitorWindow->toFront (false);
+    monitorWindow->open (this);
     updateListening();
 }
 
@@ -538,16 +517,11 @@ void ContentComponent::startVerify()
 {
     if (verifyWindow == nullptr)
     {
-        verifyWindow = std::make_unique<VerifyWindow>();
+        verifyWindow = std::make_unique<ToolWindow> (VerifyView::title, verifyView, juce::Point<int> (360, 200));
         verifyWindow->onClose = [this] { updateListening(); };
-        if (auto* top = getTopLevelComponent(); top != nullptr && top->isOnDesktop())
-            verifyWindow->setBounds (verifyWindow->getBounds().withCentre (top->getScreenBounds().getCentre()));
-        else
-            verifyWindow->centreWithSize (verifyWindow->getWidth(), verifyWindow->getHeight());
     }
-    verifyWindow->getView().start (summariseControls (store().getCurrentMap()));
-    verifyWindow->setVisible (true);
-    verifyWindow->toFront (false);
+    verifyView.start (summariseControls (store().getCurrentMap()));
+    verifyWindow->open (this);
     updateListening();
 }
 
@@ -569,8 +543,8 @@ void ContentComponent::updateListening (bool reopen)
         learningReported = isLearning();
         std::fprintf (stderr, "Tessel Velmo: learn %s\n", learningReported ? "on" : "off");
     }
-    const bool monitorShown = monitorWindow != nullptr && monitorWindow->isVisible();
-    const bool verifying = verifyWindow != nullptr && verifyWindow->isVisible();
+    const bool monitorShown = monitorWindow != nullptr && monitorWindow->isOpen();
+    const bool verifying = verifyWindow != nullptr && verifyWindow->isOpen();
     if (! isLearning() && ! monitorShown && ! verifying)
     {
         keyboard.stop();
@@ -592,8 +566,7 @@ void ContentComponent::updateListening (bool reopen)
         status = "No MIDI input named \"" + g_lastSelectedDevice + "\": choose the keyboard with Connect.";
 
     monitorView.setPortStatus (status);
-    if (verifyWindow != nullptr)
-        verifyWindow->getView().setPortStatus (status);
+    verifyView.setPortStatus (status);
     if (isLearning())
     {
         // What learn last found stays said until learn finds something else.
@@ -616,8 +589,8 @@ void ContentComponent::keyboardMessage (const juce::MidiMessage& message)
 
     monitorView.addLine (MonitorView::lineFor (message, description, captionsOf (controls)));
     lights.light (senders);
-    if (verifyWindow != nullptr && verifyWindow->isVisible())
-        verifyWindow->getView().receive (message);
+    if (verifyWindow != nullptr && verifyWindow->isOpen())
+        verifyView.receive (message);
 
     // Clock, sensing and System Exclusive come from no control; they must not undo what a touch selected.
     if (isLearning() && message.getChannel() > 0)

@@ -7,9 +7,10 @@
 #include "ControlSummary.h"
 #include "HoverTooltips.h"
 #include "KeyboardListener.h"
-#include "MonitorWindow.h"
+#include "MonitorView.h"
 #include "SurfaceLights.h"
-#include "VerifyWindow.h"
+#include "ToolWindow.h"
+#include "VerifyView.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -80,11 +81,14 @@ public:
 
     // Listening to the keyboard: the monitor window, learn and verify. The editor listens to the
     // input of the keyboard chosen for sending while one of them is on, and to nothing otherwise.
+    // Each opens in a tool window of its own (ToolWindow.h); null until first opened.
     void showMonitor();
-    MonitorWindow* getMonitorWindow() const { return monitorWindow.get(); }
+    ToolWindow* getMonitorWindow() const { return monitorWindow.get(); }
+    MonitorView& getMonitorView() { return monitorView; }
     // Verify: checks, control by control, that the keyboard sends what the current map says.
     void startVerify();
-    VerifyWindow* getVerifyWindow() const { return verifyWindow.get(); }
+    ToolWindow* getVerifyWindow() const { return verifyWindow.get(); }
+    VerifyView& getVerifyView() { return verifyView; }
     void setLearning (bool on);
     bool isLearning() const { return learnButton.getToggleState(); }
     // What the editor last said about listening or learning, under the surface.
@@ -148,8 +152,8 @@ private:
 
     SurfaceLights lights;
     MonitorView monitorView; // filled while listening, shown or not
-    std::unique_ptr<MonitorWindow> monitorWindow;
-    std::unique_ptr<VerifyWindow> verifyWindow;
+    VerifyView verifyView;
+    std::unique_ptr<ToolWindow> monitorWindow, verifyWindow; // before the views they show go
     KeyboardListener keyboard; // last, so it stops before anything it hands messages to goes
     // For tests of the whole program: selections and learn's state on standard error.
     bool reportSelections = false;

@@ -61,6 +61,8 @@ void QuietTextBox::update()
         editor = std::make_unique<juce::TextEditor>();
         editor->setReadOnly (true);
         editor->setCaretVisible (false);
+        // Escape and Return go on to the window: read-only text has no use for them.
+        editor->setEscapeAndReturnKeysConsumed (false);
         if (style)
             style (*editor);
         addAndMakeVisible (*editor);

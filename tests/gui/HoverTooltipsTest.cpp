@@ -1,3 +1,4 @@
+#include "Dialogs.h"
 #include "HoverTooltips.h"
 
 #include <gtest/gtest.h>
@@ -37,4 +38,20 @@ TEST (HoverTooltips, LiveOnlyWhileThePointerIsOverTheArea)
     tooltips.mouseEnter (pointerAt (area, { 199, 99 }));
     tooltips.mouseExit (pointerAt (area, { 200, 50 }));
     EXPECT_FALSE (tooltips.isActive());
+}
+
+// A box that opens hides the tooltip on the screen, which JUCE would leave there until the
+// pointer moved (and a tip shown by hand until a click).
+TEST (HoverTooltips, HiddenWhenABoxOpens)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "needs an X display";
+
+    juce::TooltipWindow tips (nullptr, 0);
+    tips.displayTip ({ 300, 300 }, "Checks that the keyboard sends what this map says");
+    ASSERT_TRUE (tips.isVisible());
+    dialogs().showMessageAsync (juce::MessageBoxIconType::WarningIcon, "Firmware Upgrader about to start", "A warning");
+    EXPECT_FALSE (tips.isVisible());
+    juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
 }

@@ -4,6 +4,7 @@
 #include "MessageLookup.h"
 #include "ScriptedDialogs.h"
 #include "Simulation.h"
+#include "SleepingPeer.h"
 #include "StoreSnapshot.h"
 #include "Tags.h"
 
@@ -88,7 +89,7 @@ TEST_F (ListeningEditor, LearnSelectsTheControlThatSendsTheMessage)
     EXPECT_FALSE (editor->getSurfaceLights().isVisible());
     editor->showMonitor();
     EXPECT_EQ (editor->getListeningStatus(), "Learn: Mod sends cc channel 1 number 1.");
-    EXPECT_TRUE (editor->getMonitorWindow()->getView().getLines()[0].contains ("cc channel 1 number 1 value 100"));
+    EXPECT_TRUE (editor->getMonitorView().getLines()[0].contains ("cc channel 1 number 1 value 100"));
     editor->getMonitorWindow()->closeButtonPressed();
     EXPECT_TRUE (editor->getKeyboardListener().isListening()); // learn still listens
 
@@ -118,15 +119,16 @@ TEST_F (ListeningEditor, MonitorListsTheMessagesWithTheirControls)
     const auto playControl = control ("Play");
     click (*editor->getCommandButton ("Monitor"));
     auto* window = editor->getMonitorWindow();
+    auto& view = editor->getMonitorView();
     ASSERT_NE (window, nullptr);
     EXPECT_TRUE (window->isVisible());
-    EXPECT_EQ (window->getView().getPortStatus(), "Listening to " + sim::installedUnit()->getPortName() + ".");
+    EXPECT_EQ (view.getPortStatus(), "Listening to " + sim::installedUnit()->getPortName() + ".");
 
     play (playControl);
     play (juce::MidiMessage::controllerEvent (16, 119, 5));
     const juce::uint8 identity[] = { 0x7E, 0x7F, 0x06, 0x02, 0x00, 0x20, 0x33 };
     play (juce::MidiMessage::createSysExMessage (identity, (int) sizeof (identity)));
-    const auto& lines = window->getView().getLines();
+    const auto& lines = view.getLines();
     ASSERT_TRUE (pumpUntil ([&] { return lines.size() == 4; }, 60000)) << lines.joinIntoString ("\n");
     const auto press = messagesSentBy (playControl, 0).front();
     EXPECT_TRUE (lines[0].contains (juce::String::toHexString (press.getRawData(), press.getRawDataSize()).toUpperCase()));
@@ -136,17 +138,49 @@ TEST_F (ListeningEditor, MonitorListsTheMessagesWithTheirControls)
     EXPECT_TRUE (lines[3].contains ("F0 7E 7F 06 ...")) << lines[3];
     EXPECT_TRUE (lines[3].contains ("sysex 9 bytes")) << lines[3];
     EXPECT_TRUE (lines[3].trimEnd().endsWith ("-"));
-    EXPECT_TRUE (window->getView().holdsTextEditors());
+    EXPECT_TRUE (view.holdsTextEditors());
 
     window->closeButtonPressed();
     EXPECT_FALSE (editor->getKeyboardListener().isListening());
     // A closed monitor holds no text editor: each one makes JUCE poll the pointer for as long
     // as it exists. Opened again, it shows what it kept.
-    EXPECT_FALSE (window->getView().holdsTextEditors());
+    EXPECT_FALSE (view.holdsTextEditors());
     editor->showMonitor();
-    EXPECT_TRUE (window->getView().holdsTextEditors());
-    EXPECT_EQ (window->getView().getLines().size(), 4);
+    EXPECT_TRUE (view.holdsTextEditors());
+    EXPECT_EQ (view.getLines().size(), 4);
     window->closeButtonPressed();
+}
+
+// The windows with a peer that keeps painting at the display's rate, by title; JUCE's own peer
+// does for as long as its window exists, shown or hidden.
+juce::StringArray windowsThatTick()
+{
+    juce::StringArray ticking;
+    for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
+        if (auto* peer = juce::ComponentPeer::getPeer (i); ! isSleepingPeer (*peer) || isPaintingTimerRunning (*peer))
+            ticking.add (peer->getComponent().getName());
+    return ticking;
+}
+
+// The monitor's and Verify's windows sleep while nothing in them changes, open and once
+// closed, and opening them again wakes nothing for good either.
+TEST_F (ListeningEditor, ToolWindowsSleepOpenAndClosed)
+{
+    for (int round = 0; round < 2; ++round)
+    {
+        editor->showMonitor();
+        editor->startVerify();
+        ASSERT_NE (editor->getMonitorWindow(), nullptr);
+        ASSERT_NE (editor->getVerifyWindow(), nullptr);
+        EXPECT_TRUE (pumpUntil ([] { return windowsThatTick().isEmpty(); }, 20000)) << windowsThatTick().joinIntoString (", ");
+
+        editor->getMonitorWindow()->closeButtonPressed();
+        editor->getVerifyWindow()->closeButtonPressed();
+        EXPECT_FALSE (editor->getKeyboardListener().isListening());
+        EXPECT_TRUE (pumpUntil ([] { return windowsThatTick().isEmpty(); }, 20000)) << windowsThatTick().joinIntoString (", ");
+        pump (300); // and nothing wakes them again by itself
+        EXPECT_TRUE (windowsThatTick().isEmpty()) << windowsThatTick().joinIntoString (", ");
+    }
 }
 
 // A script that touches every control of the map once, in the order Verify names them.
@@ -168,21 +202,21 @@ TEST_F (ListeningEditor, VerifyAfterSendReportsExactlyTheControlsThatDiffer)
     ASSERT_TRUE (unit->waitForTransfers (1, 60000));
     ASSERT_EQ (dialogs->last()->text, "Done!");
 
+    auto& view = editor->getVerifyView();
     const auto verify = [&]
     {
         click (*editor->getCommandButton ("Verify"));
         auto* window = editor->getVerifyWindow();
         EXPECT_TRUE (window != nullptr && window->isVisible());
-        EXPECT_TRUE (window->getView().getPrompt().startsWith ("Touch R on the keyboard")) << window->getView().getPrompt();
+        EXPECT_TRUE (view.getPrompt().startsWith ("Touch R on the keyboard")) << view.getPrompt();
         EXPECT_TRUE (unit->play (touchEveryControl()).wasOk());
-        EXPECT_TRUE (pumpUntil ([&] { return window->getView().getVerification()->isComplete(); }, 60000))
-            << window->getView().getReport();
+        EXPECT_TRUE (pumpUntil ([&] { return view.getVerification()->isComplete(); }, 60000)) << view.getReport();
         return window;
     };
 
     auto* window = verify();
-    EXPECT_EQ (window->getView().getPrompt(), "Every control sends what the preset says.");
-    EXPECT_EQ (window->getView().getVerification()->numMismatched(), 0) << window->getView().getReport();
+    EXPECT_EQ (view.getPrompt(), "Every control sends what the preset says.");
+    EXPECT_EQ (view.getVerification()->numMismatched(), 0) << view.getReport();
 
     // Play gets another note through the selectors, after the send.
     auto& playView = *editor->getSurface().getView (control ("Play").cid);
@@ -192,18 +226,18 @@ TEST_F (ListeningEditor, VerifyAfterSendReportsExactlyTheControlsThatDiffer)
     const auto changed = control ("Play");
 
     window = verify();
-    ASSERT_EQ (window->getView().getVerification()->numMismatched(), 1) << window->getView().getReport();
-    for (auto& f : window->getView().getVerification()->getFindings())
+    ASSERT_EQ (view.getVerification()->numMismatched(), 1) << view.getReport();
+    for (auto& f : view.getVerification()->getFindings())
         EXPECT_EQ (f.matches(), f.control.caption != "Play") << f.control.caption << ": " << f.text();
-    EXPECT_TRUE (window->getView().getReport().contains (juce::String ("Play").paddedRight (' ', 12) + "sends note channel " + juce::String (changed.channel)
-                                                         + " number 94, the preset says " + describeSetting (changed)))
-        << window->getView().getReport();
-    EXPECT_TRUE (window->getView().getPrompt().startsWith ("1 of "));
-    EXPECT_TRUE (window->getView().holdsTextEditor());
+    EXPECT_TRUE (view.getReport().contains (juce::String ("Play").paddedRight (' ', 12) + "sends note channel " + juce::String (changed.channel)
+                                            + " number 94, the preset says " + describeSetting (changed)))
+        << view.getReport();
+    EXPECT_TRUE (view.getPrompt().startsWith ("1 of "));
+    EXPECT_TRUE (view.holdsTextEditor());
 
     window->closeButtonPressed();
     EXPECT_FALSE (editor->getKeyboardListener().isListening());
-    EXPECT_FALSE (window->getView().holdsTextEditor());
+    EXPECT_FALSE (view.holdsTextEditor());
 }
 
 // Without the keyboard's input the editor says why it hears nothing, and listens once the

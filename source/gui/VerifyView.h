@@ -10,6 +10,10 @@
 class VerifyView : public juce::Component
 {
 public:
+    // The title of its window, a tool window of the editor's (ToolWindow.h); closing that ends
+    // the check.
+    static constexpr const char* title = "Verify";
+
     VerifyView();
 
     // Starts over with these controls, in the order they are to be touched.
@@ -30,20 +34,4 @@ private:
     std::unique_ptr<Verification> verification;
     juce::Label portStatus, prompt;
     QuietTextBox report;
-};
-
-// The check in a window of its own; closing it ends the check (the owner stops listening).
-class VerifyWindow : public juce::DocumentWindow
-{
-public:
-    static constexpr const char* title = "Verify";
-
-    VerifyWindow();
-    VerifyView& getView() { return view; }
-
-    std::function<void()> onClose;
-    void closeButtonPressed() override;
-
-private:
-    VerifyView view;
 };

@@ -1,4 +1,4 @@
-#include "MonitorWindow.h"
+#include "MonitorView.h"
 #include "MessageLookup.h"
 
 namespace
@@ -78,21 +78,4 @@ void MonitorView::resized()
     portStatus.setBounds (area.removeFromTop (22));
     columns.setBounds (area.removeFromTop (24));
     text.setBounds (area);
-}
-
-MonitorWindow::MonitorWindow (MonitorView& v)
-    : juce::DocumentWindow (title, juce::Colour (0xffeeeeee), juce::DocumentWindow::closeButton, false), view (v)
-{
-    setUsingNativeTitleBar (true);
-    setContentNonOwned (&view, true);
-    setResizable (true, false);
-    // On the desktop once it is set up: each change above, made on the desktop, made a new X window.
-    addToDesktop();
-}
-
-void MonitorWindow::closeButtonPressed()
-{
-    setVisible (false);
-    if (onClose)
-        onClose();
 }

@@ -11,6 +11,10 @@
 class MonitorView : public juce::Component, private juce::AsyncUpdater
 {
 public:
+    // The title of its window, a tool window of the editor's (ToolWindow.h), so that the editor
+    // keeps its layout.
+    static constexpr const char* title = "Keyboard Monitor";
+
     MonitorView();
 
     void setPortStatus (const juce::String&);
@@ -33,22 +37,4 @@ private:
     juce::Label portStatus;
     QuietTextBox columns, text; // the heading as the lines are set, so the columns line up
     juce::StringArray lines;
-};
-
-// The monitor in a window of its own, so that the editor keeps its layout. Closing it only
-// hides it; the owner stops listening then.
-class MonitorWindow : public juce::DocumentWindow
-{
-public:
-    static constexpr const char* title = "Keyboard Monitor";
-
-    // Shows the view, which its owner keeps filling while the window is closed.
-    explicit MonitorWindow (MonitorView&);
-    MonitorView& getView() { return view; }
-
-    std::function<void()> onClose;
-    void closeButtonPressed() override;
-
-private:
-    MonitorView& view;
 };

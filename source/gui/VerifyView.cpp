@@ -1,4 +1,4 @@
-#include "VerifyWindow.h"
+#include "VerifyView.h"
 
 VerifyView::VerifyView()
     : report ([] (juce::TextEditor& editor)
@@ -71,21 +71,4 @@ void VerifyView::resized()
     portStatus.setBounds (area.removeFromTop (22));
     prompt.setBounds (area.removeFromTop (28));
     report.setBounds (area);
-}
-
-VerifyWindow::VerifyWindow()
-    : juce::DocumentWindow (title, juce::Colour (0xffeeeeee), juce::DocumentWindow::closeButton, false)
-{
-    setUsingNativeTitleBar (true);
-    setContentNonOwned (&view, true);
-    setResizable (true, false);
-    // On the desktop once it is set up: each change above, made on the desktop, made a new X window.
-    addToDesktop();
-}
-
-void VerifyWindow::closeButtonPressed()
-{
-    setVisible (false);
-    if (onClose)
-        onClose();
 }

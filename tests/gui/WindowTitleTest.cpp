@@ -1,0 +1,64 @@
+#include "Dialogs.h"
+#include "EditorTestSupport.h"
+#include "SleepingPeer.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// A window's title as window lists read it: xprop's line for _NET_WM_NAME, in UTF-8,
+// `_NET_WM_NAME(UTF8_STRING) = "title"`, or what xprop says instead.
+juce::String windowListTitleOf (juce::Component& window)
+{
+    auto* peer = window.getPeer();
+    if (peer == nullptr)
+        return "no peer";
+    juce::ChildProcess xprop;
+    const auto id = "0x" + juce::String::toHexString ((juce::pointer_sized_int) peer->getNativeHandle());
+    if (! xprop.start (juce::StringArray { "env", "LC_ALL=C.UTF-8", "xprop", "-id", id, "_NET_WM_NAME" }))
+        return "xprop did not start";
+    return juce::String::fromUTF8 (xprop.readAllProcessOutput().toRawUTF8()).trim();
+}
+
+juce::String listed (const juce::String& title) { return "_NET_WM_NAME(UTF8_STRING) = \"" + title + "\""; }
+
+struct OurWindow : juce::DocumentWindow
+{
+    explicit OurWindow (const juce::String& title) : juce::DocumentWindow (title, juce::Colours::grey, 0)
+    {
+        setUsingNativeTitleBar (true);
+        setBounds (100, 100, 300, 200);
+    }
+    juce::ComponentPeer* createNewPeer (int styleFlags, void* native) override { return createSleepingPeer (*this, styleFlags, native); }
+};
+
+juce::AlertWindow* openAlertWindow()
+{
+    for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+        if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
+            return alert;
+    return nullptr;
+}
+} // namespace
+
+// Window lists show each window's title, accents and all: our windows from the start and after
+// the title changes (the unsaved mark), and JUCE's message boxes.
+TEST (WindowTitle, EveryWindowIsListedByItsTitle)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs an X display";
+
+    const juce::String title (juce::CharPointer_UTF8 ("Tessel Velmo \xe2\x80\x94 Ca\xc3\xb1on"));
+    OurWindow window (title);
+    window.setVisible (true);
+    EXPECT_EQ (windowListTitleOf (window), listed (title));
+    window.setName ("*" + title);
+    EXPECT_EQ (windowListTitleOf (window), listed ("*" + title));
+
+    const juce::String boxTitle (juce::CharPointer_UTF8 ("R\xc3\xa9sum\xc3\xa9"));
+    dialogs().showMessageAsync (juce::MessageBoxIconType::InfoIcon, boxTitle, "A message");
+    ASSERT_TRUE (pumpUntil ([] { return openAlertWindow() != nullptr; }));
+    EXPECT_EQ (windowListTitleOf (*openAlertWindow()), listed (boxTitle));
+    openAlertWindow()->exitModalState (0);
+    pump();
+}
