@@ -78,7 +78,9 @@ int FirmwareUpgradeComponent::runChooser (juce::Component& chooser, const juce::
 
 void FirmwareUpgradeComponent::doStep1()
 {
-    const RunningStep running (*this, false);
+    if (applicationIsQuitting())
+        return;
+    const RunningStep running (*this);
     online = savedOnline;   // a key M toggle lasts until here
     selectedPort = {};
     bEsc = false;
@@ -172,10 +174,16 @@ void FirmwareUpgradeComponent::askToLeaveUpgradeMode()
                                             "It looks like some of your units are already in firmware upgrade mode. \n"
                                             " Do you want to let them leave firmware upgrade mode?",
                                             "Yes", "No");
-    if (yes && ! resetAllFwug0())
-        dialogs().showMessage (juce::MessageBoxIconType::WarningIcon, "Firmware Upgrade",
-                               "It looks like your device is still in firmware upgrade mode. \n"
-                               "Please turn off and turn on the device and try again.");
+    if (! yes)
+        return;
+    if (resetAllFwug0())
+    {
+        setUnitErased (false);   // whatever was erased has left upgrade mode
+        return;
+    }
+    dialogs().showMessage (juce::MessageBoxIconType::WarningIcon, "Firmware Upgrade",
+                           "It looks like your device is still in firmware upgrade mode. \n"
+                           "Please turn off and turn on the device and try again.");
 }
 
 bool FirmwareUpgradeComponent::goonStep1 (int pid)
@@ -193,15 +201,23 @@ bool FirmwareUpgradeComponent::goonStep1 (int pid)
 
 void FirmwareUpgradeComponent::doStep2()
 {
-    const RunningStep running (*this, true);
+    if (applicationIsQuitting())
+        return;
+    const RunningStep running (*this);
     updateProgress (0);
     protectUI (true);
-    const bool switched = enterUpgradeMode (selectedPort, currentPid);
+    const bool switched = [this]
+    {
+        const ScopedUnitBusy busy;
+        return enterUpgradeMode (selectedPort, currentPid);
+    }();
     protectUI (false);
     updateProgress (0);
 
     if (switched)
     {
+        // In upgrade mode the unit waits for its image: a quit from here on asks first.
+        setUnitErased (true);
         updateProgress (1);
         if (bAuto)
             doStep3();
@@ -216,7 +232,9 @@ void FirmwareUpgradeComponent::doStep2()
 
 void FirmwareUpgradeComponent::doStep3()
 {
-    const RunningStep running (*this, true);
+    if (applicationIsQuitting())
+        return;
+    const RunningStep running (*this);
     updateProgress (1);
     disableConnectAndErase();
     protectUI (true);
@@ -270,9 +288,9 @@ void FirmwareUpgradeComponent::doStep3()
 
 void FirmwareUpgradeComponent::doStep4()
 {
-    if (recursionCheck && ! bAuto)
+    if ((recursionCheck && ! bAuto) || applicationIsQuitting())
         return;
-    const RunningStep running (*this, true);
+    const RunningStep running (*this);
     updateProgress (2);
     disableConnectAndErase();
     createHandlerIfNone();
@@ -309,7 +327,7 @@ bool FirmwareUpgradeComponent::getFirmwareFromServer (bool& useLocalFile)
         // Nothing offered: say why before the user is asked for a file instead.
         dialogs().showMessage (juce::MessageBoxIconType::WarningIcon, "Firmware Upgrade",
                                describeListProblem (fetched.problem) + "\nChoose a firmware file on this computer instead.");
-        useLocalFile = true;
+        useLocalFile = ! applicationIsQuitting();
         return true;
     }
     if (fetched.result.failed())
@@ -382,7 +400,9 @@ void FirmwareUpgradeComponent::loadFirmware (const juce::File& file)
 
 void FirmwareUpgradeComponent::doStep5()
 {
-    const RunningStep running (*this, true);
+    if (applicationIsQuitting())
+        return;
+    const RunningStep running (*this);
     updateProgress (3);
     disableConnectAndErase();
     createHandlerIfNone();
@@ -393,8 +413,17 @@ void FirmwareUpgradeComponent::doStep5()
     UpgradeHistoryEntry history (uploadRecord (*handler, selectedPort.isNotEmpty() ? selectedPort : upgradePort,
                                                imageSource, imageVersion));
     auto historyWritten = history.begin();
-    const auto result = handler->sendProgram();
-    handler->stop();
+    const auto result = [this]
+    {
+        const ScopedUnitBusy busy;
+        auto sent = handler->sendProgram();
+        handler->stop();
+        return sent;
+    }();
+    // Flashed, the unit is as good as untouched; an upload that failed after its erase
+    // (flashingBegins) leaves it erased.
+    if (result.wasOk())
+        setUnitErased (false);
     if (historyWritten.wasOk())
         historyWritten = history.finish (result.wasOk() ? juce::String ("Your firmware has been upgraded!") : result.getErrorMessage());
     if (historyWritten.failed())
@@ -405,7 +434,7 @@ void FirmwareUpgradeComponent::doStep5()
 
     if (result.wasOk())
     {
-        if (! bAuto)
+        if (! bAuto && ! applicationIsQuitting())
             dialogs().showMessage (juce::MessageBoxIconType::InfoIcon, "Firmware Upgrade Success",
                                    "Your firmware has been upgraded!");
         pumpMessageLoop (timing.afterSuccessMs);
