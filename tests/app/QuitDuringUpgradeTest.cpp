@@ -2,6 +2,7 @@
 #include "AppProcess.h"
 
 #include <gtest/gtest.h>
+#include <juce_graphics/juce_graphics.h>
 
 // Closing the editor's window while the wizard flashes a unit, as a person would from the
 // window manager: once the editor quits, every wait of the upload ends at once and the unit is
