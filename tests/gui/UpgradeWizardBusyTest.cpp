@@ -85,12 +85,13 @@ juce::AlertWindow* quitBox()
     return nullptr;
 }
 
-// Asks to quit as the editor's window does, off-centre on the screen, and counts the quits.
+// Asks to quit as the editor's window does, of its size but off-centre on the screen, and
+// counts the quits.
 struct Editor
 {
     Editor()
     {
-        window.setBounds (60, 50, 500, 400);
+        window.setBounds (150, 120, 979, 473);
         window.setVisible (true);
     }
     QuitDecision askToQuit() { return requestQuit (&window, [this] { ++quits; }); }
