@@ -280,30 +280,29 @@ TEST_F (QuitDuringUpgrade, ClosingTheEditorWhileABoxWaitsFollowsTheUnit)
         ASSERT_TRUE (askWindowManagerToClose (editorWindow));
         if (c.erase)
         {
-            // Stay, by the button's key. Quit is answered in the GUI suite (UpgradeWizardBusy): here
-            // its key did not end the editor, which is not understood yet.
-            for (const char* answer : { "s" })
+            const auto question = shownWindowTitled ("Tessel Velmo");
+            ASSERT_TRUE (question.isNotEmpty()) << "no question";
+            const auto questionArea = areaOf (question), editorArea = areaOf (editorWindow);
+            EXPECT_NEAR (questionArea.getCentreX(), editorArea.getCentreX(), 8) << questionArea.toString() << " over " << editorArea.toString();
+            EXPECT_NEAR (questionArea.getCentreY(), editorArea.getCentreY(), 30) << questionArea.toString() << " over " << editorArea.toString();
+            screenshot ("quit-asked-while-erased.png");
+            // Stay, by the button's key; again until the box has gone, as a key sent while it
+            // takes the focus can be lost.
+            EXPECT_TRUE (waitFor ([&]
             {
-                const auto box = shownWindowTitled ("Tessel Velmo");
-                ASSERT_TRUE (box.isNotEmpty()) << "no question";
-                const auto boxArea = areaOf (box), editorArea = areaOf (editorWindow);
-                EXPECT_NEAR (boxArea.getCentreX(), editorArea.getCentreX(), 8) << boxArea.toString() << " over " << editorArea.toString();
-                EXPECT_NEAR (boxArea.getCentreY(), editorArea.getCentreY(), 30) << boxArea.toString() << " over " << editorArea.toString();
-                const bool stay = juce::String (answer) == "s";
-                if (stay)
-                    screenshot ("quit-asked-while-erased.png");
-                // Again until the box has gone: a key sent while it takes the focus can be lost.
-                EXPECT_TRUE (waitFor ([&]
-                {
-                    run ({ "xdotool", "windowactivate", "--sync", box });
-                    run ({ "xdotool", "key", answer });
-                    return waitFor ([] { return windowsTitled ("Tessel Velmo").isEmpty(); }, 3000);
-                }, 30000)) << "the box stayed; the editor said:\n" << output();
-                if (stay)
-                    EXPECT_FALSE (editor.waitForProcessToFinish (1000)) << "Stay quit";
-            }
-            stopProcess (editor);
-            continue;
+                run ({ "xdotool", "windowactivate", "--sync", question });
+                run ({ "xdotool", "key", "s" });
+                return waitFor ([] { return windowsTitled ("Tessel Velmo").isEmpty(); }, 3000);
+            }, 30000)) << "the box stayed; the editor said:\n" << output();
+            EXPECT_FALSE (editor.waitForProcessToFinish (1000)) << "Stay quit";
+
+            // Asked again, Quit, with the mouse: the button left of the middle at the bottom.
+            ASSERT_TRUE (askWindowManagerToClose (editorWindow));
+            const auto box = shownWindowTitled ("Tessel Velmo");
+            ASSERT_TRUE (box.isNotEmpty()) << "no question the second time";
+            const auto boxArea = areaOf (box);
+            run ({ "xdotool", "mousemove", "--window", box, juce::String (boxArea.getWidth() / 2 - 44),
+                   juce::String (boxArea.getHeight() - 42), "click", "1" });
         }
         EXPECT_TRUE (editor.waitForProcessToFinish (30000)) << "the editor did not quit";
         EXPECT_EQ (editor.getExitCode(), 0u) << output();
