@@ -82,6 +82,7 @@ FirmwareUpgradeComponent::FirmwareUpgradeComponent (int pid, bool onlineFirmware
 FirmwareUpgradeComponent::~FirmwareUpgradeComponent()
 {
     sendResetToUpgradePorts();
+    setUnitErased (false);
     for (auto& button : stepButtons)
         button.removeListener (this);
     updateDeviceNameButton.removeListener (this);
@@ -105,14 +106,15 @@ const juce::String& FirmwareUpgradeComponent::getProjYear()
     return years;
 }
 
-FirmwareUpgradeComponent::RunningStep::RunningStep (FirmwareUpgradeComponent& w, bool touchesUnit) : wizard (w)
-{
-    ++wizard.runningSteps;
-    if (touchesUnit)
-        activity.emplace();
-}
+FirmwareUpgradeComponent::RunningStep::RunningStep (FirmwareUpgradeComponent& w) : wizard (w) { ++wizard.runningSteps; }
 
 FirmwareUpgradeComponent::RunningStep::~RunningStep() { --wizard.runningSteps; }
+
+bool FirmwareUpgradeComponent::applicationIsQuitting()
+{
+    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+    return mm != nullptr && mm->hasStopMessageBeenSent();
+}
 
 // ---- Progress, buttons and title ----
 

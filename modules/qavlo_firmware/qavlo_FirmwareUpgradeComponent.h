@@ -9,7 +9,6 @@
 
 #include <array>
 #include <memory>
-#include <optional>
 
 namespace qavlo
 {
@@ -29,7 +28,8 @@ class FirmwareUpgradeComponent final : public juce::Component,
 {
 public:
     FirmwareUpgradeComponent (int pid, bool online);
-    // Tells every unit still in upgrade mode to restart, so that none is left there.
+    // Tells every unit still in upgrade mode to restart, so that none is left there; none then
+    // counts as erased any more.
     ~FirmwareUpgradeComponent() override;
 
     static const juce::String& getProjName();
@@ -111,18 +111,23 @@ public:
     juce::ProgressBar& getProgressBar() { return progressBar; }
 
 private:
-    // Held by every step from its start to its end, trailing pauses included. Steps 2 to 5 also
-    // mark an upgrade as running, so the application is not quit under them.
+    // Held by every step from its start to its end, trailing pauses included.
     class RunningStep
     {
     public:
-        RunningStep (FirmwareUpgradeComponent& w, bool touchesUnit);
+        explicit RunningStep (FirmwareUpgradeComponent& w);
         ~RunningStep();
 
     private:
         FirmwareUpgradeComponent& wizard;
-        std::optional<ScopedUpgradeActivity> activity;
     };
+
+    // The upload's erase is about to go out: from here the unit holds no usable firmware until
+    // an upload completes.
+    void flashingBegins() override { setUnitErased (true); }
+    // Once the application quits, every wait and box returns at once; a step then stops rather
+    // than go on to its next box or step.
+    static bool applicationIsQuitting();
 
     void setWindowTitle (const juce::String& title);
     void createHandlerIfNone();

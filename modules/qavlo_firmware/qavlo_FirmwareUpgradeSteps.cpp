@@ -79,7 +79,9 @@ int FirmwareUpgradeComponent::runChooser (juce::Component& chooser, const juce::
 
 void FirmwareUpgradeComponent::doStep1()
 {
-    const RunningStep running (*this, false);
+    if (applicationIsQuitting())
+        return;
+    const RunningStep running (*this);
     online = savedOnline;   // a key M toggle lasts until here
     selectedPort = {};
     bEsc = false;
@@ -173,10 +175,16 @@ void FirmwareUpgradeComponent::askToLeaveUpgradeMode()
                                             "It looks like some of your units are already in firmware upgrade mode. \n"
                                             " Do you want to let them leave firmware upgrade mode?",
                                             "Yes", "No");
-    if (yes && ! resetAllFwug0())
-        dialogs().showMessage (juce::MessageBoxIconType::WarningIcon, "Firmware Upgrade",
-                               "It looks like your device is still in firmware upgrade mode. \n"
-                               "Please turn off and turn on the device and try again.");
+    if (! yes)
+        return;
+    if (resetAllFwug0())
+    {
+        setUnitErased (false);   // whatever was erased has left upgrade mode
+        return;
+    }
+    dialogs().showMessage (juce::MessageBoxIconType::WarningIcon, "Firmware Upgrade",
+                           "It looks like your device is still in firmware upgrade mode. \n"
+                           "Please turn off and turn on the device and try again.");
 }
 
 bool FirmwareUpgradeComponent::goonStep1 (int pid)
@@ -194,15 +202,23 @@ bool FirmwareUpgradeComponent::goonStep1 (int pid)
 
 void FirmwareUpgradeComponent::doStep2()
 {
-    const RunningStep running (*this, true);
+    if (applicationIsQuitting())
+        return;
+    const RunningStep running (*this);
     updateProgress (0);
     protectUI (true);
-    const bool switched = enterUpgradeMode (selectedPort, currentPid);
+    const bool switched = [this]
+    {
+        const ScopedUnitBusy busy;
+        return enterUpgradeMode (selectedPort, currentPid);
+    }();
     protectUI (false);
     updateProgress (0);
 
     if (switched)
     {
+        // In upgrade mode the unit waits for its image: a quit from here on asks first.
+        setUnitErased (true);
         updateProgress (1);
         if (bAuto)
             doStep3();
@@ -217,7 +233,9 @@ void FirmwareUpgradeComponent::doStep2()
 
 void FirmwareUpgradeComponent::doStep3()
 {
-    const RunningStep running (*this, true);
+    if (applicationIsQuitting())
+        return;
+    const RunningStep running (*this);
     updateProgress (1);
     disableConnectAndErase();
     protectUI (true);
@@ -271,9 +289,9 @@ void FirmwareUpgradeComponent::doStep3()
 
 void FirmwareUpgradeComponent::doStep4()
 {
-    if (recursionCheck && ! bAuto)
+    if ((recursionCheck && ! bAuto) || applicationIsQuitting())
         return;
-    const RunningStep running (*this, true);
+    const RunningStep running (*this);
     updateProgress (2);
     disableConnectAndErase();
     createHandlerIfNone();
@@ -310,7 +328,7 @@ bool FirmwareUpgradeComponent::getFirmwareFromServer (bool& useLocalFile)
         // Nothing offered: say why before the user is asked for a file instead.
         dialogs().showMessage (juce::MessageBoxIconType::WarningIcon, "Firmware Upgrade",
                                describeListProblem (fetched.problem) + "\nChoose a firmware file on this computer instead.");
-        useLocalFile = true;
+        useLocalFile = ! applicationIsQuitting();
         return true;
     }
     if (fetched.result.failed())
@@ -390,7 +408,9 @@ void FirmwareUpgradeComponent::loadFirmware (const juce::File& file)
 
 void FirmwareUpgradeComponent::doStep5()
 {
-    const RunningStep running (*this, true);
+    if (applicationIsQuitting())
+        return;
+    const RunningStep running (*this);
     updateProgress (3);
     disableConnectAndErase();
     createHandlerIfNone();
@@ -401,8 +421,17 @@ void FirmwareUpgradeComponent::doStep5()
     UpgradeHistoryEntry history (uploadRecord (*handler, selectedPort.isNotEmpty() ? selectedPort : upgradePort,
                                                imageSource, imageVersion));
     const auto historyBegun = history.begin();
-    const auto result = handler->sendProgram();
-    handler->stop();
+    const auto result = [this]
+    {
+        const ScopedUnitBusy busy;
+        auto sent = handler->sendProgram();
+        handler->stop();
+        return sent;
+    }();
+    // Flashed, the unit is as good as untouched; an upload that failed after its erase
+    // (flashingBegins) leaves it erased.
+    if (result.wasOk())
+        setUnitErased (false);
     const auto historyFinished = history.finish (result.wasOk() ? juce::String ("Your firmware has been upgraded!") : result.getErrorMessage());
     if (const auto& problem = historyBegun.failed() ? historyBegun : historyFinished; problem.failed())
         dialogs().showMessageAsync (juce::MessageBoxIconType::WarningIcon, "Upgrade History", problem.getErrorMessage());
@@ -412,7 +441,7 @@ void FirmwareUpgradeComponent::doStep5()
 
     if (result.wasOk())
     {
-        if (! bAuto)
+        if (! bAuto && ! applicationIsQuitting())
             dialogs().showMessage (juce::MessageBoxIconType::InfoIcon, "Firmware Upgrade Success",
                                    "Your firmware has been upgraded!");
         pumpMessageLoop (timing.afterSuccessMs);

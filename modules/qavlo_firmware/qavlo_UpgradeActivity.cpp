@@ -6,13 +6,21 @@ namespace qavlo
 {
 namespace
 {
-std::atomic<int> running { 0 };
+std::atomic<int> busyMarks { 0 };
+std::atomic<bool> erased { false };
 } // namespace
 
-bool isUpgradeRunning() { return running.load() > 0; }
+UnitState getUnitState()
+{
+    if (busyMarks.load() > 0)
+        return UnitState::busy;
+    return erased.load() ? UnitState::erasedWaiting : UnitState::idle;
+}
 
-ScopedUpgradeActivity::ScopedUpgradeActivity() { ++running; }
-ScopedUpgradeActivity::~ScopedUpgradeActivity() { --running; }
+ScopedUnitBusy::ScopedUnitBusy() { ++busyMarks; }
+ScopedUnitBusy::~ScopedUnitBusy() { --busyMarks; }
+
+void setUnitErased (bool isErased) { erased = isErased; }
 
 const char* const quitRefusedMessage = "A firmware upgrade is running. Quit when it has finished.";
 } // namespace qavlo

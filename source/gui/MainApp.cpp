@@ -112,8 +112,9 @@ void MainApp::shutdown()
 
 void MainApp::systemRequestedQuit()
 {
-    if (! refuseQuitDuringUpgrade())
-        quit();
+    // Whatever asked (the window's close button, Escape, a signal), it is the editor's window
+    // that the answer shows over.
+    requestQuit (mainWindow.get(), [] { juce::JUCEApplicationBase::quit(); });
 }
 
 void MainApp::anotherInstanceStarted (const juce::String&)

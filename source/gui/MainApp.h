@@ -21,7 +21,8 @@ public:
     void initialise (const juce::String& commandLine) override;
     void shutdown() override;
     void anotherInstanceStarted (const juce::String& commandLine) override;
-    // Every way of quitting ends here: refused while a firmware upgrade runs.
+    // Every way of quitting ends here: refused while a firmware upgrade erases, writes or
+    // resets the unit, and asked about while the unit sits erased between two steps.
     void systemRequestedQuit() override;
 
     class MainWindow : public juce::DocumentWindow

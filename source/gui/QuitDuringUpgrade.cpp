@@ -1,24 +1,94 @@
 #include "QuitDuringUpgrade.h"
 
-#include "Dialogs.h"
+#include "DialogOwner.h"
 #include "qavlo_UpgradeActivity.h"
 
-bool refuseQuitDuringUpgrade()
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace
 {
-    if (! qavlo::isUpgradeRunning())
-        return false;
-    // One refusal on screen at a time: a user who keeps asking gets the box that is up, brought
-    // to the front, rather than a new box for every click. Called on the message thread only.
-    static juce::Component::SafePointer<juce::Component> shown;
-    if (shown != nullptr)
+const juce::String boxTitle ("Tessel Velmo");
+
+const juce::String erasedQuestion (
+    "The keyboard has been erased for its upgrade and has no firmware yet. Quit anyway?\n\n"
+    "To flash it later, connect only this keyboard, open Firmware Upgrade, press T and walk the steps "
+    "from Connect. Or run: velmo upgrade FIRMWARE.bin --pid N\n"
+    "(N is the model's number: a Tessel 4 is 102.)");
+
+// The box on screen, if any, and which of the two it is. Message thread only.
+juce::Component::SafePointer<juce::AlertWindow> shownBox;
+bool shownIsRefusal = false;
+
+// A box centred over the window that asked and kept above that window, not above whatever
+// box happens to be innermost; it runs modally but waits for nobody, and deletes itself once
+// dismissed. onAnswer gets 1 for the first button, 0 for the second or a dismissed box.
+juce::AlertWindow* openBox (juce::Component* askingWindow, juce::MessageBoxIconType icon, const juce::String& message,
+                            const juce::StringArray& buttons, std::function<void (int)> onAnswer)
+{
+    auto* owner = askingWindow != nullptr && askingWindow->isShowing() ? askingWindow->getTopLevelComponent()
+                                                                        : dialogowner::findOwner();
+    auto& lookAndFeel = owner != nullptr ? owner->getLookAndFeel() : juce::LookAndFeel::getDefaultLookAndFeel();
+    auto* box = lookAndFeel.createAlertWindow (boxTitle, message, buttons[0], buttons[1], {}, icon, buttons.size(), owner);
+    dialogowner::keepAbove (*box, owner);
+    box->enterModalState (true, onAnswer != nullptr ? juce::ModalCallbackFunction::create (std::move (onAnswer)) : nullptr, true);
+    return box;
+}
+
+// Looks a few times a second, and only while the refusal is up: once the unit is no longer
+// busy, the refusal would be untrue and goes.
+void closeOnceUnitIsFree (juce::Component::SafePointer<juce::AlertWindow> box)
+{
+    juce::Timer::callAfterDelay (200, [box]
     {
-        shown->toFront (true);
-        return true;
+        if (box == nullptr)
+            return;
+        if (qavlo::getUnitState() == qavlo::UnitState::busy)
+            closeOnceUnitIsFree (box);
+        else
+            box->exitModalState (0);
+    });
+}
+} // namespace
+
+QuitDecision requestQuit (juce::Component* askingWindow, std::function<void()> quit)
+{
+    const auto state = qavlo::getUnitState();
+    if (state == qavlo::UnitState::idle)
+    {
+        quit();
+        return QuitDecision::quit;
     }
-    auto& desktop = juce::Desktop::getInstance();
-    const int before = desktop.getNumComponents();
-    dialogs().showMessageAsync (juce::MessageBoxIconType::WarningIcon, "Tessel Velmo", qavlo::quitRefusedMessage);
-    if (desktop.getNumComponents() > before)
-        shown = desktop.getComponent (desktop.getNumComponents() - 1);
-    return true;
+
+    const bool refuse = state == qavlo::UnitState::busy;
+    if (shownBox != nullptr && shownBox->isCurrentlyModal (false) && shownIsRefusal == refuse)
+    {
+        // One box at a time: a user who keeps asking gets the one that is up, in front.
+        shownBox->toFront (true);
+        return refuse ? QuitDecision::refused : QuitDecision::asked;
+    }
+    if (shownBox != nullptr)
+        shownBox->exitModalState (0);   // the other box, which no longer says what is true
+
+    shownIsRefusal = refuse;
+    if (refuse)
+    {
+        shownBox = openBox (askingWindow, juce::MessageBoxIconType::WarningIcon, qavlo::quitRefusedMessage, { "OK" }, nullptr);
+        closeOnceUnitIsFree (shownBox);
+        return QuitDecision::refused;
+    }
+
+    juce::Component::SafePointer<juce::Component> asking (askingWindow);
+    shownBox = openBox (askingWindow, juce::MessageBoxIconType::QuestionIcon, erasedQuestion, { "Quit", "Stay" },
+                        [asking, quit] (int answer)
+                        {
+                            if (answer != 1)
+                                return;
+                            // Should the unit have become busy meanwhile, the answer is a
+                            // refusal now.
+                            if (qavlo::getUnitState() == qavlo::UnitState::busy)
+                                requestQuit (asking.getComponent(), quit);
+                            else
+                                quit();
+                        });
+    return QuitDecision::asked;
 }
