@@ -1,34 +1,16 @@
 #include "AboutBoxes.h"
 #include "EditorTestSupport.h"
 #include "WindowIcons.h"
+#include "WindowProperties.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-// The icon a window carries, as the window manager reads it: xprop's description of the
-// window's _NET_WM_ICON property ("... Icon (128 x 128): ..."), or what xprop says instead.
-juce::String wmIconOf (juce::Component& window)
-{
-    auto* peer = window.getPeer();
-    if (peer == nullptr)
-        return "no peer";
-    juce::ChildProcess xprop;
-    const auto id = "0x" + juce::String::toHexString ((juce::pointer_sized_int) peer->getNativeHandle());
-    if (! xprop.start (juce::StringArray { "xprop", "-id", id, "_NET_WM_ICON" }))
-        return "xprop did not start";
-    return xprop.readAllProcessOutput().substring (0, 200);
-}
+// The icon a window carries, as the window manager reads it ("... Icon (128 x 128): ...").
+juce::String wmIconOf (juce::Component& window) { return windowPropertyOf (window, "_NET_WM_ICON").substring (0, 200); }
 
 bool carriesProgramIcon (juce::Component& window) { return wmIconOf (window).contains ("Icon (128 x 128)"); }
-
-juce::AlertWindow* openAlertWindow()
-{
-    for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
-        if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
-            return alert;
-    return nullptr;
-}
 } // namespace
 
 // The main window, our own dialogs and JUCE's message boxes all carry the program's icon.

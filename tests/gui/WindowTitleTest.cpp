@@ -1,24 +1,14 @@
 #include "Dialogs.h"
 #include "EditorTestSupport.h"
 #include "SleepingPeer.h"
+#include "WindowProperties.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-// A window's title as window lists read it: xprop's line for _NET_WM_NAME, in UTF-8,
-// `_NET_WM_NAME(UTF8_STRING) = "title"`, or what xprop says instead.
-juce::String windowListTitleOf (juce::Component& window)
-{
-    auto* peer = window.getPeer();
-    if (peer == nullptr)
-        return "no peer";
-    juce::ChildProcess xprop;
-    const auto id = "0x" + juce::String::toHexString ((juce::pointer_sized_int) peer->getNativeHandle());
-    if (! xprop.start (juce::StringArray { "env", "LC_ALL=C.UTF-8", "xprop", "-id", id, "_NET_WM_NAME" }))
-        return "xprop did not start";
-    return juce::String::fromUTF8 (xprop.readAllProcessOutput().toRawUTF8()).trim();
-}
+// A window's title as window lists read it: `_NET_WM_NAME(UTF8_STRING) = "title"`.
+juce::String windowListTitleOf (juce::Component& window) { return windowPropertyOf (window, "_NET_WM_NAME"); }
 
 juce::String listed (const juce::String& title) { return "_NET_WM_NAME(UTF8_STRING) = \"" + title + "\""; }
 
@@ -31,14 +21,6 @@ struct OurWindow : juce::DocumentWindow
     }
     juce::ComponentPeer* createNewPeer (int styleFlags, void* native) override { return createSleepingPeer (*this, styleFlags, native); }
 };
-
-juce::AlertWindow* openAlertWindow()
-{
-    for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
-        if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
-            return alert;
-    return nullptr;
-}
 } // namespace
 
 // Window lists show each window's title, accents and all: our windows from the start and after
