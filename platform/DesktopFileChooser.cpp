@@ -68,20 +68,28 @@ juce::StringArray argumentsFor (const Program& program, const Request& request, 
     juce::StringArray args (program.path.getFullPathName());
     if (program.isKdialog)
     {
-        args.addArray ({ "--title", request.title });
+        args.add ("--title");
+        args.add (request.title);
         if (ownerWindow != 0)
-            args.addArray ({ "--attach", juce::String ((juce::uint64) ownerWindow) });
+        {
+            args.add ("--attach");
+            args.add (juce::String ((juce::uint64) ownerWindow));
+        }
         args.add (request.save ? "--getsavefilename" : "--getopenfilename");
         args.add (start.getFullPathName());
         if (patterns.isNotEmpty())
             args.add (patterns);
         return args;
     }
-    args.addArray ({ "--file-selection", "--title=" + request.title });
+    args.add ("--file-selection");
+    args.add ("--title=" + request.title);
     if (ownerWindow != 0)
         args.add ("--modal");
     if (request.save)
-        args.addArray ({ "--save", "--confirm-overwrite" });
+    {
+        args.add ("--save");
+        args.add ("--confirm-overwrite");
+    }
     if (patterns.isNotEmpty() && patterns != "*" && patterns != "*.*")
         args.add ("--file-filter=" + patterns);
     // A trailing slash opens the folder; a file's own name selects it there.

@@ -3,8 +3,10 @@
 #include <juce_events/juce_events.h>
 
 #if JUCE_LINUX || JUCE_BSD
+ #include <cerrno>
  #include <csignal>
  #include <fcntl.h>
+ #include <string>
  #include <poll.h>
  #include <sys/wait.h>
  #include <unistd.h>
@@ -36,7 +38,7 @@ struct WatchedProcess::Impl final : private juce::Timer
         for (auto& t : texts)
             argv.push_back (t.data());
         argv.push_back (nullptr);
-        const auto parent = ::getpid();
+        [[maybe_unused]] const auto parent = ::getpid();
         const int lastDescriptor = (int) juce::jlimit (3L, 65535L, ::sysconf (_SC_OPEN_MAX));
 
         const auto child = ::fork();
