@@ -137,10 +137,10 @@ TEST_F (DesktopChooser, OneAtATimeOverTheWindowThatAskedAndItsAnswerArrives)
         };
 
         // A click on the editor's Save File, the keys given to the editor first.
-        run ({ "xdotool", "windowfocus", "--sync", editorWindow });
+        run ({ "xdotool", "windowfocus", editorWindow });
         run ({ "xdotool", "mousemove", "--window", editorWindow, "802", "441", "click", "1" });
         // The program asks again, with the editor holding the keys: the chooser comes forward.
-        run ({ "xdotool", "windowfocus", "--sync", editorWindow });
+        run ({ "xdotool", "windowfocus", editorWindow });
         askAgain = true;
         waitFor ([&] { return askedAgain || ! noSecondChooser(); });
         waitFor ([&] { return Person::focused() == seen.chooser || ! noSecondChooser(); });
