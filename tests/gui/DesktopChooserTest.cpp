@@ -15,6 +15,68 @@ using namespace apptest;
 
 namespace
 {
+// A person at the display, on a thread of their own: the message thread is busy with the
+// chooser. Every wait has a generous limit, so that a chooser that never shows or never goes
+// fails the test instead of holding it up.
+struct Person
+{
+    static juce::String chooserTitled (const juce::String& title)
+    {
+        juce::String found;
+        waitFor ([&] { return (found = windowsTitled (title).joinIntoString (" ")).isNotEmpty(); });
+        return found;
+    }
+    static bool isOpen (const juce::String& window) { return run ({ "xprop", "-id", window, "WM_NAME" }).startsWith ("WM_NAME"); }
+    static juce::String focused() { return run ({ "xdotool", "getwindowfocus" }); }
+    // The key, into the chooser once it holds the focus, again until the chooser has gone, as
+    // a person would press it again: GTK's chooser drops a Return that comes while it is still
+    // completing the path just typed. False when the chooser stayed.
+    static bool pressUntilClosed (const juce::String& chooser, const juce::String& key)
+    {
+        return waitFor ([&]
+        {
+            if (! isOpen (chooser))
+                return true;
+            run ({ "xdotool", "windowactivate", "--sync", chooser });
+            if (focused() != chooser)
+                return false;
+            run ({ "xdotool", "key", key });
+            return waitFor ([&] { return ! isOpen (chooser); }, 5000);
+        });
+    }
+    // Ctrl+L takes a typed path whatever the folder; Return then answers with it.
+    static bool typePath (const juce::String& chooser, const juce::File& file)
+    {
+        run ({ "xdotool", "windowactivate", "--sync", chooser });
+        run ({ "xdotool", "key", "--clearmodifiers", "ctrl+l" });
+        run ({ "xdotool", "type", "--delay", "20", file.getFullPathName() });
+        return pressUntilClosed (chooser, "Return");
+    }
+    static bool pressEscape (const juce::String& chooser) { return pressUntilClosed (chooser, "Escape"); }
+};
+
+// Calls the action on the message thread every few milliseconds while it lives, as the
+// editor's own timers would, also while a chooser is open.
+struct OnMessageThread : juce::Timer
+{
+    explicit OnMessageThread (std::function<void()> f) : action (std::move (f)) { startTimer (20); }
+    ~OnMessageThread() override { stopTimer(); }
+    void timerCallback() override { action(); }
+    std::function<void()> action;
+};
+
+// Should the person give up, every chooser and box is dismissed on the message thread, so that
+// the click that opened them returns and the test fails instead of waiting for ever.
+struct Rescue
+{
+    std::atomic<bool> needed { false };
+    OnMessageThread dismisser { [this]
+    {
+        if (needed)
+            juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+    } };
+};
+
 struct DesktopChooser : StoreFixture
 {
     juce::TemporaryFile scratch;
@@ -55,44 +117,29 @@ struct DesktopChooser : StoreFixture
 
     juce::String windowId() const { return juce::String ((juce::uint64) (juce::pointer_sized_uint) window.getPeer()->getNativeHandle()); }
     void clickCommand (const juce::String& text) { click (*editor->getCommandButton (text)); }
+
+    // Clicks the command while the person answers the chooser titled title, on a thread of
+    // their own; whether the chooser showed and went with the answer.
+    bool clickAndAnswer (const juce::String& command, const juce::String& title,
+                         const std::function<bool (const juce::String& chooser)>& answer)
+    {
+        Rescue rescue;
+        std::atomic<bool> returned { false };
+        auto person = std::async (std::launch::async, [&]
+        {
+            const auto chooser = Person::chooserTitled (title);
+            const bool answered = chooser.isNotEmpty() && answer (chooser);
+            if (! answered || ! waitFor ([&] { return returned.load(); }))
+                rescue.needed = true;
+            return answered;
+        });
+        clickCommand (command);
+        returned = true;
+        return person.get();
+    }
 };
 
-// A person at the display, on a thread of their own: the message thread is busy with the
-// chooser. Every wait has a generous limit, so that a chooser that never shows fails the test
-// instead of holding it up.
-struct Person
-{
-    static juce::String chooserTitled (const juce::String& title)
-    {
-        juce::String found;
-        waitFor ([&] { return (found = windowsTitled (title).joinIntoString (" ")).isNotEmpty(); });
-        return found;
-    }
-    // The chooser has the keys once it shows; Ctrl+L takes a typed path whatever the folder.
-    static void typePath (const juce::String& chooser, const juce::File& file)
-    {
-        run ({ "xdotool", "windowactivate", "--sync", chooser });
-        run ({ "xdotool", "key", "--clearmodifiers", "ctrl+l" });
-        run ({ "xdotool", "type", "--delay", "20", file.getFullPathName() });
-        run ({ "xdotool", "key", "Return" });
-    }
-    static void pressEscape (const juce::String& chooser)
-    {
-        run ({ "xdotool", "windowactivate", "--sync", chooser });
-        run ({ "xdotool", "key", "Escape" });
-    }
-    static juce::String focused() { return run ({ "xdotool", "getwindowfocus" }); }
-};
 
-// Calls the action on the message thread every few milliseconds while it lives, as the
-// editor's own timers would, also while a chooser is open.
-struct OnMessageThread : juce::Timer
-{
-    explicit OnMessageThread (std::function<void()> f) : action (std::move (f)) { startTimer (20); }
-    ~OnMessageThread() override { stopTimer(); }
-    void timerCallback() override { action(); }
-    std::function<void()> action;
-};
 } // namespace
 
 // Load File opens the desktop's chooser over the editor. While it is open, neither a click on
@@ -117,12 +164,16 @@ TEST_F (DesktopChooser, OneAtATimeOverTheWindowThatAskedAndItsAnswerArrives)
     });
 
     const auto editorWindow = windowId();
+    Rescue rescue;
     auto person = std::async (std::launch::async, [&]
     {
-        struct Seen { juce::String transientFor, focusAfterSecondRequest, chooser; bool secondChooserShown = false; } seen;
+        struct Seen { juce::String transientFor, focusAfterSecondRequest, chooser; bool secondChooserShown = false, answered = false; } seen;
         seen.chooser = Person::chooserTitled ("Load Mapping");
         if (seen.chooser.isEmpty())
+        {
+            rescue.needed = true;
             return seen;
+        }
         waitFor ([&] { return (seen.transientFor = run ({ "xprop", "-id", seen.chooser, "WM_TRANSIENT_FOR" })).containsIgnoreCase (juce::String::toHexString (editorWindow.getLargeIntValue())); });
 
         // A second chooser, should one show, is cancelled so that the test ends.
@@ -146,8 +197,9 @@ TEST_F (DesktopChooser, OneAtATimeOverTheWindowThatAskedAndItsAnswerArrives)
         waitFor ([&] { return Person::focused() == seen.chooser || ! noSecondChooser(); });
         seen.focusAfterSecondRequest = Person::focused();
 
-        Person::typePath (seen.chooser, file);
-        waitFor ([&] { return ! noSecondChooser() || loadReturned; });
+        seen.answered = Person::typePath (seen.chooser, file);
+        if (! seen.answered || ! waitFor ([&] { return ! noSecondChooser() || loadReturned; }))
+            rescue.needed = true;
         return seen;
     });
 
@@ -156,6 +208,7 @@ TEST_F (DesktopChooser, OneAtATimeOverTheWindowThatAskedAndItsAnswerArrives)
     const auto seen = person.get();
 
     ASSERT_TRUE (seen.chooser.isNotEmpty()) << "no chooser titled Load Mapping";
+    EXPECT_TRUE (seen.answered) << "the chooser did not take the typed path";
     EXPECT_TRUE (seen.transientFor.containsIgnoreCase (juce::String::toHexString (editorWindow.getLargeIntValue()))) << seen.transientFor;
     EXPECT_FALSE (seen.secondChooserShown);
     EXPECT_TRUE (askedAgain);
@@ -173,29 +226,15 @@ TEST_F (DesktopChooser, SaveTakesATypedNameAndEscapeSavesNothing)
     const auto typed = folder.getChildFile ("mymap");
     const auto saved = folder.getChildFile ("mymap.velmo");
 
-    auto person = std::async (std::launch::async, [&]
-    {
-        const auto chooser = Person::chooserTitled ("Save Mapping");
-        if (chooser.isNotEmpty())
-            Person::typePath (chooser, typed);
-        return chooser;
-    });
-    clickCommand ("Save File");
-    ASSERT_TRUE (person.get().isNotEmpty()) << "no chooser titled Save Mapping";
+    ASSERT_TRUE (clickAndAnswer ("Save File", "Save Mapping", [&] (auto& chooser) { return Person::typePath (chooser, typed); }))
+        << "no chooser titled Save Mapping, or it did not take the typed name";
     EXPECT_TRUE (saved.existsAsFile());
     EXPECT_FALSE (typed.exists());
     ASSERT_TRUE (juce::parseXML (saved) != nullptr);
 
     ASSERT_TRUE (saved.deleteFile());
-    person = std::async (std::launch::async, [&]
-    {
-        const auto chooser = Person::chooserTitled ("Save Mapping");
-        if (chooser.isNotEmpty())
-            Person::pressEscape (chooser);
-        return chooser;
-    });
-    clickCommand ("Save File");
-    ASSERT_TRUE (person.get().isNotEmpty()) << "no chooser titled Save Mapping";
+    ASSERT_TRUE (clickAndAnswer ("Save File", "Save Mapping", [] (auto& chooser) { return Person::pressEscape (chooser); }))
+        << "no chooser titled Save Mapping, or Escape did not close it";
     EXPECT_TRUE (folder.findChildFiles (juce::File::findFiles, false, "mymap*").isEmpty());
 }
 
@@ -206,7 +245,9 @@ TEST_F (DesktopChooser, TheEditorsOwnChooserOpensWhereTheDesktopsCannot)
     const auto fakes = folder.getChildFile ("fakes");
     ASSERT_TRUE (fakes.createDirectory());
     const auto failing = fakes.getChildFile ("zenity");
-    ASSERT_TRUE (failing.replaceWithText ("#!/bin/sh\nexit 3\n"));
+    // Unix line ends: with JUCE's default "\r\n" the script's interpreter would be "/bin/sh\r",
+    // which never runs at all.
+    ASSERT_TRUE (failing.replaceWithText ("#!/bin/sh\nexit 3\n", false, false, "\n"));
     ASSERT_TRUE (failing.setExecutePermission (true));
     const auto path = juce::SystemStats::getEnvironmentVariable ("PATH", {});
 
