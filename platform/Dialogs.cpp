@@ -1,7 +1,9 @@
 #include "Dialogs.h"
+#include "DesktopFileChooser.h"
 #include "DialogOwner.h"
 #include "FixedSizeWindow.h"
 #include "MessageLoop.h"
+#include "Utf8Text.h"
 
 #include <optional>
 
@@ -49,27 +51,44 @@ juce::File withPatternExtension (const juce::File& chosen, const juce::String& p
     return file;
 }
 
-// The desktop's own file dialog when there is one (JUCE hands it the window to open over),
-// else JUCE's, opened over the window it belongs to and kept above it.
+// Whether choosers are the desktop's own: where one is installed, unless VELMO_FILE_CHOOSER
+// asks for the editor's own ("builtin"), as tests that drive it do.
+bool useDesktopChooser()
+{
+    return utf8text::environmentVariable ("VELMO_FILE_CHOOSER") != "builtin" && desktopchooser::available();
+}
+
+// The editor's own chooser while it is open; message thread only.
+juce::Component::SafePointer<juce::Component> openBuiltInChooser;
+bool chooserOpen = false;
+
+// The desktop's own chooser when there is one, else the editor's own, opened over the window
+// it belongs to and kept above it. One at a time: a second request brings the open one forward
+// and is answered as cancelled, so that the first one's answer never waits behind another.
 juce::File browse (const juce::String& title, const juce::String& patterns, const juce::File& startLocation, bool save)
 {
-    if (juce::FileChooser::isPlatformDialogAvailable())
+    if (chooserOpen)
     {
-        juce::FileChooser chooser (title, startLocation, patterns, true, false);
-        if (save)
-            return chooser.browseForFileToSave (true) ? chooser.getResult() : juce::File();
-        return chooser.browseForFileToOpen() ? chooser.getResult() : juce::File();
+        if (! desktopchooser::bringOpenOneForward() && openBuiltInChooser != nullptr)
+            openBuiltInChooser->toFront (true);
+        return {};
     }
+    const juce::ScopedValueSetter<bool> open (chooserOpen, true);
+
+    auto* owner = dialogowner::findOwner();
+    if (useDesktopChooser())
+        if (const auto chosen = desktopchooser::choose ({ title, patterns, startLocation, save, owner }))
+            return *chosen;
 
     using Browser = juce::FileBrowserComponent;
     const int flags = Browser::canSelectFiles | (save ? Browser::saveMode | Browser::warnAboutOverwriting : Browser::openMode);
     juce::WildcardFileFilter filter (patterns, {}, {});
     Browser browser (flags, startLocation, &filter, nullptr);
-    auto* owner = dialogowner::findOwner();
     // A window of its own: given a parent, JUCE would put it inside that window.
     juce::FileChooserDialogBox box (title, {}, browser, save, browser.findColour (juce::AlertWindow::backgroundColourId), nullptr);
     box.centreWithDefaultSize (owner);
     dialogowner::keepAbove (box, owner);
+    openBuiltInChooser = &box;
     return messageloop::runModal (box) != 0 ? browser.getSelectedFile (0) : juce::File();
 }
 

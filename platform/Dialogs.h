@@ -5,7 +5,8 @@
 
 // Every message box, file dialog and modal dialog that the editor and the upgrade wizard show
 // goes through here, so that tests can answer them without a person. The JUCE implementation
-// is the default.
+// is the default; its file choosers are the desktop's own (see DesktopFileChooser.h) unless
+// VELMO_FILE_CHOOSER=builtin asks for JUCE's.
 class Dialogs
 {
 public:
@@ -22,7 +23,8 @@ public:
     virtual bool askOkCancel (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
                               const juce::String& okText = {}, const juce::String& cancelText = {}) = 0;
     // The chosen file, or a default-constructed File when the user cancelled. The dialog opens
-    // at startLocation when one is given.
+    // at startLocation when one is given. One chooser at a time: asked while one is open, these
+    // bring it forward and return a default-constructed File at once.
     virtual juce::File chooseFileToOpen (const juce::String& title, const juce::String& patterns,
                                          const juce::File& startLocation = {}) = 0;
     virtual juce::File chooseFileToSave (const juce::String& title, const juce::String& patterns) = 0;

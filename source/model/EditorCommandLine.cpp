@@ -64,6 +64,7 @@ const std::vector<Entry>& environment()
         { "GDK_SCALE", "", "The desktop's whole-number window scale; it comes before Xft.dpi." },
         { "QAVLO_FIRMWARE_URL", "", "The firmware server's root, for online upgrades." },
         { "VELMO_SETTINGS_ROOT", "", "An absolute folder that holds the settings file instead of the usual place." },
+        { "VELMO_FILE_CHOOSER", "", "builtin: the editor's own file chooser, also where the desktop has one (zenity, kdialog)." },
     };
     return table;
 }

@@ -13,8 +13,12 @@ namespace apptest
 {
 inline juce::String run (const juce::StringArray& command)
 {
+    // Within a generous limit: a tool that waits for a window that never comes (xdotool's
+    // --sync) must not hold the test up.
+    juce::StringArray limited { "timeout", "--kill-after=5", "60" };
+    limited.addArray (command);
     juce::ChildProcess p;
-    if (! p.start (command))
+    if (! p.start (limited))
         return {};
     auto out = p.readAllProcessOutput();
     p.waitForProcessToFinish (10000);

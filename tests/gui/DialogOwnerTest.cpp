@@ -1,3 +1,4 @@
+#include "../ScopedEnvironmentVariable.h"
 #include "DialogOwner.h"
 #include "Dialogs.h"
 #include "EditorTestSupport.h"
@@ -37,6 +38,9 @@ struct ModalWatch final : juce::Timer
 
 struct OwnedDialogs : ::testing::Test
 {
+    // JUCE's own file choosers, which are components of this process; DesktopChooserTest
+    // looks at the desktop's.
+    ScopedEnvironmentVariable builtInChoosers { "VELMO_FILE_CHOOSER", "builtin" };
     juce::DocumentWindow mainWindow { "Main", juce::Colours::grey, 0 };
 
     void SetUp() override

@@ -1,3 +1,4 @@
+#include "../ScopedEnvironmentVariable.h"
 #include "AboutComponent.h"
 #include "Artwork.h"
 #include "BinaryData.h"
@@ -434,10 +435,9 @@ TEST_F (Editor, RealDialogsShowTheSendVerdictAndLoadAChosenFile)
     alert->triggerButtonClick (juce::translate ("OK"));
     EXPECT_TRUE (pumpUntil ([] { return findTopLevel<juce::AlertWindow>() == nullptr; }));
 
-    if (juce::FileChooser::isPlatformDialogAvailable())
-        GTEST_SKIP() << "a desktop file dialog is installed; it runs outside this process";
-
-    // Save Logic's factory map, then load it through JUCE's own file chooser.
+    // Save Logic's factory map, then load it through JUCE's own file chooser, asked for where a
+    // desktop chooser is installed (DesktopChooserTest drives that one).
+    ScopedEnvironmentVariable builtInChooser ("VELMO_FILE_CHOOSER", "builtin");
     auto file = scratch.getFile().withFileExtension ("velmo");
     store().setCtMode (CtMode::logic);
     ASSERT_TRUE (store().saveCurrentMapping (file).wasOk());
@@ -473,8 +473,7 @@ TEST_F (Editor, RealSaveDialogAddsTheMappingExtensionAndAsksBeforeReplacing)
 {
     if (! hasDisplay())
         GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-    if (juce::FileChooser::isPlatformDialogAvailable())
-        GTEST_SKIP() << "a desktop file dialog is installed; it runs outside this process";
+    ScopedEnvironmentVariable builtInChooser ("VELMO_FILE_CHOOSER", "builtin");
     setDialogs (nullptr);
 
     const auto folder = scratch.getFile();
