@@ -33,7 +33,10 @@ int refuse (const juce::String& problem)
         // is told there is one.
         if (juce::JUCEApplicationBase::createInstance == nullptr)
             juce::JUCEApplicationBase::createInstance = +[]() -> juce::JUCEApplicationBase* { return nullptr; };
-        const juce::ScopedJuceInitialiser_GUI gui;
+        // JUCE stays up until the process ends: shutting it down unloads the X libraries it
+        // opened, and what they still held would then show as leaks with nobody to own them.
+        static const auto* gui = new juce::ScopedJuceInitialiser_GUI();
+        juce::ignoreUnused (gui);
         dialogs().showMessage (juce::MessageBoxIconType::WarningIcon, "Tessel Velmo", "Tessel Velmo cannot start: " + problem);
     }
     return 2;

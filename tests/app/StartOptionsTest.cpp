@@ -44,13 +44,24 @@ struct Outcome
     juce::String output;
 };
 
+// What the program wrote, without what a debug build of JUCE adds to standard error of its own
+// accord: its version at load time and the X errors it logs.
+juce::String withoutJucesDebugLines (const juce::String& text)
+{
+    juce::StringArray lines;
+    lines.addLines (text);
+    lines.strings.removeIf ([] (const juce::String& line) { return line.startsWith ("JUCE v") || line.startsWith ("ERROR: X returned"); });
+    lines.removeEmptyStrings();
+    return lines.isEmpty() ? juce::String() : lines.joinIntoString ("\n") + "\n";
+}
+
 Outcome runToTheEnd (const juce::StringArray& command, int streams)
 {
     juce::ChildProcess p;
     if (! p.start (command, streams))
         return {};
     Outcome o;
-    o.output = p.readAllProcessOutput();
+    o.output = withoutJucesDebugLines (p.readAllProcessOutput());
     if (! p.waitForProcessToFinish (60000))
         p.kill();
     o.code = p.getExitCode();
@@ -121,7 +132,7 @@ TEST_F (StartOptions, WithoutATerminalABoxSaysWhyTheEditorCannotStart)
     // It has its title a moment before it is on the screen.
     EXPECT_TRUE (waitFor ([] { return run ({ "xdotool", "search", "--onlyvisible", "--name", "^Tessel Velmo$" }).isNotEmpty(); }));
     EXPECT_TRUE (windowsTitled (editorTitle).isEmpty());
-    EXPECT_EQ (errors.loadFileAsString(), "Tessel Velmo: unknown option --bogus; try tessel-velmo --help\n");
+    EXPECT_EQ (withoutJucesDebugLines (errors.loadFileAsString()), "Tessel Velmo: unknown option --bogus; try tessel-velmo --help\n");
     screenshot ("start-refused.png");
 
     // Return dismisses it, and the launch ends as it would from a terminal.
