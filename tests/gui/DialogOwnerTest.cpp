@@ -48,6 +48,7 @@ struct OwnedDialogs : ::testing::Test
         if (! hasDisplay())
             GTEST_SKIP() << "needs an X display (run under xvfb-run)";
         setDialogs (nullptr);
+        ASSERT_STREQ (std::getenv ("VELMO_FILE_CHOOSER"), "builtin");
         mainWindow.setSize (400, 300);
         mainWindow.setVisible (true);
         mainWindow.addToDesktop();
