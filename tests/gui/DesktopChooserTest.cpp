@@ -3,6 +3,7 @@
 #include "DesktopFileChooser.h"
 #include "EditorFixture.h"
 #include "ProgramWindow.h"
+#include "UntrustedXml.h"
 
 #include <atomic>
 #include <future>
@@ -230,7 +231,7 @@ TEST_F (DesktopChooser, SaveTakesATypedNameAndEscapeSavesNothing)
         << "no chooser titled Save Mapping, or it did not take the typed name";
     EXPECT_TRUE (saved.existsAsFile());
     EXPECT_FALSE (typed.exists());
-    ASSERT_TRUE (juce::parseXML (saved) != nullptr);
+    ASSERT_TRUE (untrustedxml::parse (saved) != nullptr);
 
     ASSERT_TRUE (saved.deleteFile());
     ASSERT_TRUE (clickAndAnswer ("Save File", "Save Mapping", [] (auto& chooser) { return Person::pressEscape (chooser); }))

@@ -10,6 +10,7 @@
 #include "ScriptedDialogs.h"
 #include "Simulation.h"
 #include "StoreSnapshot.h"
+#include "UntrustedXml.h"
 #include "Tags.h"
 #include "ValueLists.h"
 #include "VantryImpl.h"
@@ -525,7 +526,7 @@ TEST_F (Editor, RealSaveDialogAddsTheMappingExtensionAndAsksBeforeReplacing)
     EXPECT_TRUE (steps->empty());
     EXPECT_TRUE (saved.existsAsFile());
     EXPECT_FALSE (typed.exists());
-    EXPECT_TRUE (juce::parseXML (saved) != nullptr);
+    EXPECT_TRUE (untrustedxml::parse (saved) != nullptr);
 
     // The same name again: the extension leads to that file, so the user is asked first.
     ASSERT_TRUE (saved.replaceWithText ("keep me"));
@@ -540,7 +541,7 @@ TEST_F (Editor, RealSaveDialogAddsTheMappingExtensionAndAsksBeforeReplacing)
     answerReplace ("Overwrite");
     saveAs();
     EXPECT_TRUE (steps->empty());
-    EXPECT_TRUE (juce::parseXML (saved) != nullptr);
+    EXPECT_TRUE (untrustedxml::parse (saved) != nullptr);
     EXPECT_FALSE (typed.exists());
     steps->clear();
 }
