@@ -12,8 +12,9 @@ const juce::String boxTitle ("Tessel Velmo");
 const juce::String erasedQuestion (
     "The keyboard has been erased for its upgrade and has no firmware yet. Quit anyway?\n\n"
     "To flash it later, connect only this keyboard, open Firmware Upgrade, press T and walk the steps "
-    "from Connect. Or run: velmo upgrade FIRMWARE.bin --pid N\n"
-    "(N is the model's number: a Tessel 4 is 102.)");
+    "from Connect. Or run\n\n"
+    "    velmo upgrade FIRMWARE.bin --pid N\n\n"
+    "where N is the model's number (a Tessel 4 is 102).");
 
 // The box on screen, if any, and which of the two it is. Message thread only.
 juce::Component::SafePointer<juce::AlertWindow> shownBox;
