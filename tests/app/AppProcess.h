@@ -3,6 +3,7 @@
 #include "../ScopedEnvironmentVariable.h"
 
 #include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -116,5 +117,22 @@ inline bool startOpenbox (juce::ChildProcess& windowManager, const juce::File& f
     return windowManager.start ({ "openbox", "--sm-disable", "--startup", "touch " + ready.getFullPathName().quoted ('\'') },
                                 juce::ChildProcess::wantStdErr)
         && waitFor ([&] { return ready.existsAsFile(); }, 20000);
+}
+
+// What `look` sees once two looks in a row, a little apart, agree: the window manager is done
+// with the window. The gap between looks is what tells a window at rest from one still moving.
+inline juce::Rectangle<int> settledArea (const std::function<juce::Rectangle<int>()>& look, int timeoutMs = 20000)
+{
+    juce::Rectangle<int> last;
+    waitFor ([&]
+    {
+        const auto now = look();
+        const bool same = now == last && ! now.isEmpty();
+        last = now;
+        if (! same)
+            juce::Thread::sleep (300);
+        return same;
+    }, timeoutMs);
+    return last;
 }
 } // namespace apptest

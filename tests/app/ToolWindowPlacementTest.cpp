@@ -63,19 +63,9 @@ juce::Rectangle<int> framedArea (const juce::String& window)
                  .withTrimmedTop (-extents[2].getIntValue()).withTrimmedBottom (-extents[3].getIntValue());
 }
 
-// The same area on two looks in a row, a little apart: the window manager is done with it.
 juce::Rectangle<int> settled (const juce::String& window)
 {
-    juce::Rectangle<int> last;
-    waitFor ([&]
-    {
-        const auto now = framedArea (window);
-        const bool same = now == last && ! now.isEmpty();
-        last = now;
-        juce::Thread::sleep (300);
-        return same;
-    }, 20000);
-    return last;
+    return settledArea ([&] { return framedArea (window); });
 }
 
 // Waits until one window has the title, doing `action` again every few seconds until then (a

@@ -20,19 +20,9 @@ juce::Rectangle<int> screenArea (const juce::String& window)
     return { field ("Absolute upper-left X:"), field ("Absolute upper-left Y:"), field ("Width:"), field ("Height:") };
 }
 
-// The same area on two looks in a row, a little apart: the window manager is done with it.
 juce::Rectangle<int> settledArea (const juce::String& window)
 {
-    juce::Rectangle<int> last;
-    waitFor ([&]
-    {
-        const auto now = screenArea (window);
-        const bool same = now == last;
-        last = now;
-        juce::Thread::sleep (300);
-        return same;
-    }, 10000);
-    return last;
+    return apptest::settledArea ([&] { return screenArea (window); }, 10000);
 }
 
 struct WithWindowManager : ::testing::Test
