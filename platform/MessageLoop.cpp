@@ -1,6 +1,8 @@
 #include "MessageLoop.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -8,8 +10,6 @@
 #if JUCE_LINUX || JUCE_BSD
  #include <juce_events/native/juce_linux_EventLoopInternal.h>
  #include <poll.h>
- #include <algorithm>
- #include <cmath>
  #include <vector>
 #endif
 
@@ -59,6 +59,21 @@ void pump (int ms)
 #else
     mm->runDispatchLoopUntil (ms);
 #endif
+}
+
+bool pumpUntil (int ms, const std::function<bool()>& done)
+{
+    // Slices of a millisecond: the flag is set on another thread, which cannot wake this one.
+    const auto end = juce::Time::getMillisecondCounterHiRes() + ms;
+    for (;;)
+    {
+        if (done())
+            return true;
+        const auto left = end - juce::Time::getMillisecondCounterHiRes();
+        if (left <= 0)
+            return done();
+        pump ((int) std::min (1.0, std::ceil (left)));
+    }
 }
 
 void run (const std::function<bool()>& keepRunning)

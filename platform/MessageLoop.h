@@ -19,6 +19,11 @@ namespace messageloop
 // over what is ready now and returns.
 void pump (int ms);
 
+// As pump, but returns as soon as done() holds, which it asks at least once a millisecond:
+// for a flag that another thread sets, so that the wait ends when the flag does rather than
+// when the time is up. Returns done()'s last answer.
+bool pumpUntil (int ms, const std::function<bool()>& done);
+
 // The application's outermost loop: runs until the application quits, or while keepRunning
 // holds when one is given.
 void run (const std::function<bool()>& keepRunning = {});

@@ -8,4 +8,9 @@ void pumpMessageLoop (int ms)
 {
     messageloop::pump (ms);
 }
+
+bool pumpMessageLoopUntil (int ms, const std::function<bool()>& done)
+{
+    return messageloop::pumpUntil (ms, done);
+}
 } // namespace qavlo

@@ -188,9 +188,12 @@ bool MidiInputHandler::sendCommandAndWait (const upload::Packet& packet, const F
     return waitCycles ([&ack] { return ack.load(); });
 }
 
-void MidiInputHandler::waitCycle()
+void MidiInputHandler::waitCycle (const std::function<bool()>& done)
 {
-    pumpMessageLoop (timing.waitCycleMs);
+    // A cycle ends early when what it waits for comes: an acknowledgement that arrives just
+    // after a look would otherwise hold the next block back for the rest of the cycle, on
+    // every block of the upload. The cycle counts as one all the same.
+    pumpMessageLoopUntil (timing.waitCycleMs, done);
     lastPumpMs = juce::Time::getMillisecondCounterHiRes();
     ++cycleCounter;
 }
@@ -203,7 +206,7 @@ bool MidiInputHandler::waitCycles (const std::function<bool()>& done)
             return true;
         if (stopRequested() || cycleCounter >= maxWaitCycles)
             return false;
-        waitCycle();
+        waitCycle (done);
     }
 }
 

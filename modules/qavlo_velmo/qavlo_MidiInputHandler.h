@@ -79,7 +79,7 @@ public:
     // unit's time-outs. The protocol's own values are the defaults.
     struct Timing
     {
-        int waitCycleMs = 33;                 // one wait cycle pumps the message loop this long
+        int waitCycleMs = 33;                 // one wait cycle pumps the message loop at most this long
         // Called with the pause's length in place of each pause after a pair, which then
         // takes no time; null: the pacing waits on the current pacing clock.
         std::function<void (int ms)> pause;
@@ -101,7 +101,7 @@ private:
     bool sendCommandAndWait (const upload::Packet&, const Flag& ack);
     // Waits cycles until done() or until the shared cycle counter reaches its limit.
     bool waitCycles (const std::function<bool()>& done);
-    void waitCycle();
+    void waitCycle (const std::function<bool()>& done);
     void pumpOnce();
     // While notes go out: shows the progress and pumps the message loop once, when the loop
     // has not run for showProgressEveryMs.

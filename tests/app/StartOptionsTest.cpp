@@ -142,6 +142,6 @@ TEST_F (StartOptions, WithoutATerminalABoxSaysWhyTheEditorCannotStart)
         run ({ "xdotool", "key", "--window", box, "Return" });
         return editor.waitForProcessToFinish (5000);
     }, 60000));
-    EXPECT_EQ (editor.getExitCode(), 2u);
+    EXPECT_EQ (editor.getExitCode(), 2u) << errors.loadFileAsString();
     EXPECT_TRUE (windowsTitled (editorTitle).isEmpty());
 }

@@ -302,6 +302,17 @@ TEST (UploadHandler, LateAnswersWithinTheWaitsStillSucceed)
     EXPECT_EQ (setup.unit->getFlashedImage().size(), 3u * 512);
 }
 
+TEST (UploadHandler, AnAnswerEndsTheWaitCycleItCameIn)
+{
+    // Every answer comes a moment after the handler first looks for it, inside a wait cycle of
+    // ten minutes: were a cycle to run its whole length, this upload would not end.
+    UploadSetup setup (102, 10 * 60 * 1000, answersLateBy (5));
+    FirmwareFile f (1100);
+    const auto result = setup.upload (f);
+    EXPECT_TRUE (result.wasOk()) << result.getErrorMessage();
+    EXPECT_EQ (setup.unit->getFlashedImage().size(), 3u * 512);
+}
+
 TEST (UploadHandler, AnAnswerAfterTheWaitFailsAndDoesNotConfuseTheNextUpload)
 {
     // Waits of 120 cycles of 1 ms against an answer 1.5 s late.
