@@ -6,6 +6,8 @@
 #include "Simulation.h"
 #include "Utf8Text.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 namespace startrefusal
@@ -38,6 +40,11 @@ int refuse (const juce::String& problem)
         static const auto* gui = new juce::ScopedJuceInitialiser_GUI();
         juce::ignoreUnused (gui);
         dialogs().showMessage (juce::MessageBoxIconType::WarningIcon, "Tessel Velmo", "Tessel Velmo cannot start: " + problem);
+        // JUCE's timer thread still runs, and nothing of the program's needs tearing down:
+        // the process ends here, before the static objects are destroyed under that thread.
+        std::cerr.flush();
+        std::fflush (nullptr);
+        std::_Exit (2);
     }
     return 2;
 }

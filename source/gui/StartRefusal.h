@@ -11,6 +11,7 @@ namespace startrefusal
 juce::String problemWith (const editorcli::StartOptions&);
 
 // Says the problem on standard error, and in a box before any other window where nobody would
-// read that line (see ErrorOutput.h). Returns the exit code: 2.
+// read that line (see ErrorOutput.h). Returns the exit code, 2; once a box has been shown, the
+// process ends in here with that code.
 int refuse (const juce::String& problem);
 } // namespace startrefusal
