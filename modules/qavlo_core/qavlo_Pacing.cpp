@@ -1,5 +1,7 @@
 #include "qavlo_Pacing.h"
 
+#include "PreciseWakeUps.h"
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -18,6 +20,9 @@ public:
 
     void sleepUntilMs (double wakeMs) override
     {
+        // Asked once by each thread that paces.
+        thread_local const bool precise = (precisewakeups::forThisThread(), true);
+        (void) precise;
         // Rounded up: the clock's own ticks must not put the wake-up a hair early.
         std::this_thread::sleep_until (Clock::time_point (std::chrono::ceil<Clock::duration> (
             std::chrono::duration<double, std::milli> (wakeMs))));

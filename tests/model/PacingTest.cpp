@@ -2,11 +2,13 @@
 #include "../VirtualOutputs.h"
 #include "StoreSnapshot.h"
 #include "VantryImpl.h"
+#include "PreciseWakeUps.h"
 #include "qavlo_Pacing.h"
 
 #include <gtest/gtest.h>
 #include <functional>
 #include <map>
+#include <thread>
 
 namespace
 {
@@ -109,6 +111,24 @@ TEST (PairPacer, SystemClockNeverReturnsBeforeTheDeadline)
         clock.waitUntilMs (deadline);
         EXPECT_GE (clock.nowMs(), deadline) << ahead;
     }
+}
+
+TEST (PairPacer, AThreadThatPacesAsksForWakeUpsOnTime)
+{
+    // On a thread of its own, as a send runs: the request holds for that thread alone.
+    const long here = precisewakeups::allowedDelayNs();
+    if (here < 0)
+        GTEST_SKIP() << "the system does not say how late it may wake a thread";
+    long there = 0;
+    std::thread pacing ([&there]
+    {
+        auto& sleeper = qavlo::systemSleepingClock();
+        sleeper.sleepUntilMs (sleeper.nowMs() + 0.1);
+        there = precisewakeups::allowedDelayNs();
+    });
+    pacing.join();
+    EXPECT_EQ (there, 1);
+    EXPECT_EQ (precisewakeups::allowedDelayNs(), here);
 }
 
 TEST (PairPacer, TransferPausesOnTheCurrentClock)
