@@ -2,6 +2,8 @@
 
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 // The one seam between the program and the operating system's MIDI service.
 // Everything that lists or opens a port goes through here, so that tests, the CLI and
@@ -27,6 +29,17 @@ public:
     virtual juce::String getName() const = 0;
 };
 
+// Told when the list of inputs or outputs has changed: a port came, went or was renamed. The
+// call comes on a thread of the backend's (never with the backend's own locks held), so a
+// listener only hands the news on (sets a flag, wakes its own thread or the message thread)
+// and never waits for the message thread.
+class DeviceListListener
+{
+public:
+    virtual ~DeviceListListener() = default;
+    virtual void deviceListChanged() = 0;
+};
+
 // A port is listed with its name and opened by its identifier. The identifier stays with the
 // port while it exists; the position in the list does not: ports move whenever a unit comes
 // or goes, which a unit does when it enters or leaves firmware-upgrade mode.
@@ -49,6 +62,36 @@ public:
     // The names alone, in the same order.
     juce::StringArray getOutputNames();
     juce::StringArray getInputNames();
+
+    // After removal returns, the listener is not being called and will not be.
+    void addDeviceListListener (DeviceListListener*);
+    void removeDeviceListListener (DeviceListListener*);
+
+protected:
+    // Tells every listener; a backend calls it with none of its own locks held.
+    void deviceListChanged();
+    // A backend that has to look for changes itself does so only while someone listens.
+    virtual void listenersChanged (bool /*anyListening*/) {}
+
+private:
+    std::mutex listenersLock;
+    std::recursive_mutex callLock; // held while listeners are told
+    std::vector<DeviceListListener*> listeners;
+};
+
+// Listens to a backend's device list for as long as it lives.
+class ScopedDeviceListListener
+{
+public:
+    ScopedDeviceListListener (Backend& b, DeviceListListener& l) : backend (b), listener (l)
+    {
+        backend.addDeviceListListener (&listener);
+    }
+    ~ScopedDeviceListListener() { backend.removeDeviceListListener (&listener); }
+
+private:
+    Backend& backend;
+    DeviceListListener& listener;
 };
 
 // The backend in use; the JUCE one unless another was installed at start.
