@@ -79,7 +79,7 @@ void ignoreAlsaError (const char*, int, const char*, int, const char*, ...) {}
 
 // JUCE 7.0.5 tells nobody when ports come or go, but asks the system afresh on every listing
 // (ALSA on Linux, winmm on Windows): a watcher compares the lists about once a second.
-class JuceBackend final : public Backend, private DeviceLister
+class JuceBackend final : public Backend, public DeviceLister
 {
 public:
     JuceBackend()
@@ -232,6 +232,21 @@ void Backend::deviceListChanged()
     }
 }
 juce::StringArray Backend::getInputNames() { return namesOf (getInputs()); }
+
+PortWatch::PortWatch (std::shared_ptr<Backend> b, const juce::String& id, Kind k)
+    : ports (std::move (b)), identifier (id), kind (k), listening (*ports, *this)
+{
+    gone = identifier.isEmpty();
+}
+
+bool PortWatch::isGone()
+{
+    if (gone || ! changed.exchange (false))
+        return gone;
+    const auto listed = kind == Kind::output ? ports->getOutputs() : ports->getInputs();
+    gone = std::none_of (listed.begin(), listed.end(), [this] (const juce::MidiDeviceInfo& p) { return p.identifier == identifier; });
+    return gone;
+}
 
 juce::String findOutput (Backend& b, const juce::String& name) { return identifierOf (b.getOutputs(), name, false); }
 

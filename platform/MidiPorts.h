@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_audio_devices/juce_audio_devices.h>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -92,6 +93,30 @@ public:
 private:
     Backend& backend;
     DeviceListListener& listener;
+};
+
+// Whether a port is still there, for work that must stop at once when its unit goes away
+// (a transfer, an upload). It looks at the lists only after they changed, so asking before
+// every message costs nothing while nothing comes or goes.
+class PortWatch final : private DeviceListListener
+{
+public:
+    enum class Kind { output, input };
+    PortWatch (std::shared_ptr<Backend>, const juce::String& identifier, Kind);
+
+    // True once the port is no longer listed; it stays true, as a port that comes back is
+    // another connection.
+    bool isGone();
+
+private:
+    void deviceListChanged() override { changed = true; }
+
+    const std::shared_ptr<Backend> ports;
+    const juce::String identifier;
+    const Kind kind;
+    std::atomic<bool> changed { true }; // a look first: it may have gone before the watch began
+    bool gone = false;
+    ScopedDeviceListListener listening; // last: it stops first
 };
 
 // The backend in use; the JUCE one unless another was installed at start.
