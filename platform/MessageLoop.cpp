@@ -1,6 +1,8 @@
 #include "MessageLoop.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,7 +40,9 @@ bool dispatchReady (int timeoutMs)
 } // namespace
 #endif
 
-void pump (int ms)
+void pump (int ms) { pumpUntil (ms, {}); }
+
+void pumpUntil (int ms, const std::function<bool()>& done)
 {
     auto* mm = juce::MessageManager::getInstanceWithoutCreating();
     if (mm == nullptr || ! mm->isThisTheMessageThread())
@@ -46,19 +50,22 @@ void pump (int ms)
         juce::Thread::sleep (ms);
         return;
     }
-#if JUCE_LINUX || JUCE_BSD
     // A wait of 0 still hands over whatever is ready now.
     const auto end = juce::Time::getMillisecondCounterHiRes() + ms;
     for (bool first = true; ! mm->hasStopMessageBeenSent(); first = false)
     {
+        if (done && done())
+            return;
         const auto left = end - juce::Time::getMillisecondCounterHiRes();
         if (left <= 0 && ! first)
             return;
+#if JUCE_LINUX || JUCE_BSD
         dispatchReady ((int) std::ceil (std::max (0.0, left)));
-    }
 #else
-    mm->runDispatchLoopUntil (ms);
+        // JUCE's loop here runs for a given time: slices, so that `done` is asked often enough.
+        mm->runDispatchLoopUntil (done ? std::min (50, (int) std::ceil (std::max (0.0, left))) : (int) std::ceil (left));
 #endif
+    }
 }
 
 void run (const std::function<bool()>& keepRunning)

@@ -19,6 +19,10 @@ namespace messageloop
 // over what is ready now and returns.
 void pump (int ms);
 
+// The same, but returns as soon as `done` holds, which is asked after each event handled: a
+// wait for something that an event brings ends when it comes, without looking at intervals.
+void pumpUntil (int ms, const std::function<bool()>& done);
+
 // The application's outermost loop: runs until the application quits, or while keepRunning
 // holds when one is given.
 void run (const std::function<bool()>& keepRunning = {});
