@@ -487,8 +487,12 @@ void FirmwareUpgradeComponent::doStep5()
     {
         // A unit that went away is named: the user may have several plugged in.
         const auto port = upgradePort.isNotEmpty() ? upgradePort : selectedPort;
-        dialogs().showMessage (juce::MessageBoxIconType::WarningIcon, "Firmware Upgrade Error",
-                               disconnected && port.isNotEmpty() ? port + ": " + result.getErrorMessage() : result.getErrorMessage());
+        auto text = disconnected && port.isNotEmpty() ? port + ": " + result.getErrorMessage() : result.getErrorMessage();
+        // Pulled out after the erase, the unit comes back in upgrade mode, where test mode finds it.
+        if (disconnected && getUnitState() == UnitState::erasedWaiting)
+            text << "\n\nPlug it in again: it comes back in firmware upgrade mode. Then press T and walk the steps "
+                    "from Connect to flash it.";
+        dialogs().showMessage (juce::MessageBoxIconType::WarningIcon, "Firmware Upgrade Error", text);
     }
 
     SetTitle ({});
