@@ -3,6 +3,7 @@
 #include "ProductRange.h"
 
 #include <ostream>
+#include <utility>
 
 namespace cli
 {
@@ -30,6 +31,64 @@ int readListeningLimits (const Options& o, Streams& s, ListeningLimits& limits)
         limits.seconds = seconds;
     }
     return 0;
+}
+
+namespace
+{
+// Wakes a command's thread when the ports change.
+class PortsChanged final : public midiports::DeviceListListener
+{
+public:
+    void deviceListChanged() override
+    {
+        std::lock_guard<std::mutex> l (lock);
+        changed = true;
+        wake.notify_all();
+    }
+    // Waits up to ms for a change; true when there was one.
+    bool waitFor (int ms)
+    {
+        std::unique_lock<std::mutex> l (lock);
+        wake.wait_for (l, std::chrono::milliseconds (ms), [this] { return changed; });
+        return std::exchange (changed, false);
+    }
+
+private:
+    std::mutex lock;
+    std::condition_variable wake;
+    bool changed = false;
+};
+} // namespace
+
+bool waitForKeyboardOutput (juce::String& portName, const ListeningLimits& limits, std::ostream& status)
+{
+    const auto ports = midiports::currentBackend();
+    PortsChanged changes;
+    midiports::ScopedDeviceListListener listening (*ports, changes);
+    const auto found = [&]
+    {
+        if (portName.isNotEmpty())
+            return midiports::findOutput (*ports, portName).isNotEmpty();
+        portName = getFirstDevnamByPidRange();
+        return portName.isNotEmpty();
+    };
+    if (found())
+        return true;
+
+    status << "velmo: " << (portName.isEmpty() ? juce::String ("no keyboard yet; waiting for one")
+                                               : portName + ": disconnected") << std::endl;
+    HeldSignals signals;
+    const double start = juce::Time::getMillisecondCounterHiRes();
+    while (signals.received() == 0
+           && (limits.seconds <= 0 || juce::Time::getMillisecondCounterHiRes() - start < limits.seconds * 1000.0))
+    {
+        if (changes.waitFor (100) && found())
+        {
+            status << "velmo: " << portName << ": connected" << std::endl;
+            return true;
+        }
+    }
+    return false;
 }
 
 KeyboardListening::KeyboardListening (const juce::String& name, std::ostream& statusStream)

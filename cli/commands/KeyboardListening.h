@@ -21,6 +21,12 @@ struct ListeningLimits
 // Reads --count and --seconds. Returns 0 to go on, or exit code 2 after saying why.
 int readListeningLimits (const Options&, Streams&, ListeningLimits&);
 
+// Waits until the keyboard's output is there: the one named (portName not empty), or else the
+// first keyboard the editor would choose, whose name it then gives. Says once on the status
+// stream that it waits, and "velmo: <port>: connected" when the port comes. False when the time
+// limit or Ctrl+C came first.
+bool waitForKeyboardOutput (juce::String& portName, const ListeningLimits&, std::ostream& status);
+
 // Listens on a keyboard's input port and hands each message, with the milliseconds since the
 // listening began, to the command's thread: nothing of the command runs on the MIDI thread.
 // It follows the keyboard: when the port goes, it says "velmo: <port>: disconnected" on the

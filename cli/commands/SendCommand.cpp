@@ -104,7 +104,10 @@ Command makeSendCommand()
                          return failure;
 
                      auto& store = *Vantry::getInstance();
-                     const auto port = o.has ("--port") ? o.get ("--port") : getFirstDevnamByPidRange();
+                     auto port = o.has ("--port") ? o.get ("--port") : getFirstDevnamByPidRange();
+                     // Verifying is a session at the keyboard: one not plugged in yet is waited for.
+                     if (o.isSet ("--verify"))
+                         waitForKeyboardOutput (port, limits, s.err);
                      store.setCurrentOutputDevice (port);
                      const auto result = store.sendCurrentMapping();
                      if (result.failed())
