@@ -189,7 +189,8 @@ TEST (Simulation, AUnitPluggedInLaterOrPulledOutShowsOnTheBusWhenDue)
         SCOPED_TRACE (plugged ? "plugged-after" : "unplugged-after");
         std::ostringstream report;
         ASSERT_TRUE (sim::installSimulation (plugged ? "Tessel 4:plugged-after=200" : "Tessel 4:unplugged-after=200", report).wasOk());
-        auto& bus = midiports::backend();
+        const auto ports = midiports::currentBackend(); // outlives the listening, past removeSimulation
+        auto& bus = *ports;
         Listener listener;
         midiports::ScopedDeviceListListener listening (bus, listener);
         const auto name = sim::SimulatedUnit::normalPortName (102);
