@@ -89,11 +89,16 @@ juce::String helpText()
     text << "\nEvery command also takes --simulate MODEL (a model name such as \"Tessel 4\"): a simulated\n"
             "keyboard of that model on a virtual MIDI bus then stands in for the system's MIDI ports.\n"
             "With --simulate \"MODEL:half-written\" the unit starts as an interrupted upgrade leaves it,\n"
-            "in firmware-upgrade mode.\n"
+            "in firmware-upgrade mode; \"MODEL:plugged-after=MS\" plugs it in MS milliseconds after the\n"
+            "start, \"MODEL:unplugged-after=MS\" pulls it out then, whatever it is doing.\n"
             "With --play SCRIPT the simulated unit plays once the command listens to it (velmo monitor,\n"
             "velmo send --verify): actions separated by \";\", each a caption as velmo show prints it\n"
             "(press and release a button), CAPTION=VALUE (move the fader, knob, a wheel or a pedal to\n"
-            "0-127) or \"key NOTE\" (play key 0-127), as in --play \"Play;Fader=100;key 60\".\n"
+            "0-127), \"key NOTE\" (play key 0-127), \"unplug\" or \"plug\", as in\n"
+            "--play \"Play;Fader=100;key 60;unplug;plug;Stop\".\n"
+            "velmo monitor and velmo send --verify wait for a keyboard that is not there yet and follow\n"
+            "it out and back in, saying \"velmo: PORT: disconnected\" and \"velmo: PORT: connected\" on\n"
+            "standard error.\n"
             "A \"--\" ends the options: what follows is taken as it stands, such as a port name that\n"
             "begins with a dash (velmo identify -- -odd-name).\n";
     return text;

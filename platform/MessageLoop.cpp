@@ -38,42 +38,42 @@ bool dispatchReady (int timeoutMs)
 } // namespace
 #endif
 
-void pump (int ms)
-{
-    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
-    if (mm == nullptr || ! mm->isThisTheMessageThread())
-    {
-        juce::Thread::sleep (ms);
-        return;
-    }
-#if JUCE_LINUX || JUCE_BSD
-    // A wait of 0 still hands over whatever is ready now.
-    const auto end = juce::Time::getMillisecondCounterHiRes() + ms;
-    for (bool first = true; ! mm->hasStopMessageBeenSent(); first = false)
-    {
-        const auto left = end - juce::Time::getMillisecondCounterHiRes();
-        if (left <= 0 && ! first)
-            return;
-        dispatchReady ((int) std::ceil (std::max (0.0, left)));
-    }
-#else
-    mm->runDispatchLoopUntil (ms);
-#endif
-}
+void pump (int ms) { pumpUntil (ms, {}); }
 
 bool pumpUntil (int ms, const std::function<bool()>& done)
 {
-    // Slices of a millisecond: the flag is set on another thread, which cannot wake this one.
+    // With `done`, the wait goes in slices of a millisecond at most: what it waits for may be
+    // a flag that another thread sets without waking this one.
+    const auto slice = [&done] (double left) { return (int) std::ceil (std::max (0.0, done ? std::min (1.0, left) : left)); };
     const auto end = juce::Time::getMillisecondCounterHiRes() + ms;
-    for (;;)
+    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+    if (mm == nullptr || ! mm->isThisTheMessageThread())
     {
-        if (done())
+        for (;;)
+        {
+            if (done && done())
+                return true;
+            const auto left = end - juce::Time::getMillisecondCounterHiRes();
+            if (left <= 0)
+                return done && done();
+            juce::Thread::sleep (slice (left));
+        }
+    }
+    // A wait of 0 still hands over whatever is ready now.
+    for (bool first = true; ! mm->hasStopMessageBeenSent(); first = false)
+    {
+        if (done && done())
             return true;
         const auto left = end - juce::Time::getMillisecondCounterHiRes();
-        if (left <= 0)
-            return done();
-        pump ((int) std::min (1.0, std::ceil (left)));
+        if (left <= 0 && ! first)
+            break;
+#if JUCE_LINUX || JUCE_BSD
+        dispatchReady (slice (left));
+#else
+        mm->runDispatchLoopUntil (slice (left));
+#endif
     }
+    return done && done();
 }
 
 void run (const std::function<bool()>& keepRunning)

@@ -19,9 +19,9 @@ namespace messageloop
 // over what is ready now and returns.
 void pump (int ms);
 
-// As pump, but returns as soon as done() holds, which it asks at least once a millisecond:
-// for a flag that another thread sets, so that the wait ends when the flag does rather than
-// when the time is up. Returns done()'s last answer.
+// The same, but returns as soon as `done` holds, which is asked after each event handled and
+// at least once a millisecond: a wait for something that an event brings, or for a flag that
+// another thread sets, ends when it comes. Returns what `done` last said.
 bool pumpUntil (int ms, const std::function<bool()>& done);
 
 // The application's outermost loop: runs until the application quits, or while keepRunning

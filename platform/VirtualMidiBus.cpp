@@ -53,27 +53,45 @@ VirtualMidiBus::~VirtualMidiBus()
 
 int VirtualMidiBus::addPortPair (const juce::String& name, Device* device, bool listFirst)
 {
-    std::lock_guard<std::mutex> l (stateLock);
-    const int id = nextId++;
-    pairs[id] = Pair { name, device };
-    listOrder.insert (listFirst ? listOrder.begin() : listOrder.end(), id);
+    int id;
+    {
+        std::lock_guard<std::mutex> l (stateLock);
+        id = nextId++;
+        pairs[id] = Pair { name, device };
+        listOrder.insert (listFirst ? listOrder.begin() : listOrder.end(), id);
+    }
+    // At once, as a system that announces its ports would.
+    deviceListChanged();
     return id;
 }
 
 void VirtualMidiBus::removePortPair (int pairId)
 {
-    std::lock_guard<std::recursive_mutex> calls (deviceCallLock);
-    std::lock_guard<std::mutex> l (stateLock);
-    pairs.erase (pairId);
-    listOrder.erase (std::remove (listOrder.begin(), listOrder.end(), pairId), listOrder.end());
+    bool removed;
+    {
+        std::lock_guard<std::recursive_mutex> calls (deviceCallLock);
+        std::lock_guard<std::mutex> l (stateLock);
+        removed = pairs.erase (pairId) != 0;
+        listOrder.erase (std::remove (listOrder.begin(), listOrder.end(), pairId), listOrder.end());
+    }
+    if (removed)
+        deviceListChanged();
 }
 
 void VirtualMidiBus::renamePortPair (int pairId, const juce::String& newName)
 {
-    std::lock_guard<std::mutex> l (stateLock);
-    auto it = pairs.find (pairId);
-    if (it != pairs.end())
-        it->second.name = newName;
+    bool renamed = false;
+    {
+        std::lock_guard<std::mutex> l (stateLock);
+        auto it = pairs.find (pairId);
+        if (it != pairs.end() && it->second.name != newName)
+        {
+            it->second.name = newName;
+            renamed = true;
+        }
+    }
+    if (renamed)
+        deviceListChanged();
 }
 
 bool VirtualMidiBus::hasPortPair (int pairId) const

@@ -19,6 +19,8 @@ namespace midiports
 // of registration unless asked to go first. Pairs can vanish and be renamed while ports are
 // open, as USB devices do: sends to a vanished pair go nowhere. Messages from a unit to the
 // program are delivered on the bus's own thread, as a real MIDI input thread would deliver them.
+// Adding, removing or renaming a pair tells the device-list listeners at once, on the thread
+// that did it.
 class VirtualMidiBus final : public Backend
 {
 public:

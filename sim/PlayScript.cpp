@@ -29,6 +29,11 @@ juce::String captionList()
 // One action, or the reason it cannot be played.
 juce::String parseAction (const juce::String& item, PlayAction& action)
 {
+    if (item.equalsIgnoreCase ("unplug") || item.equalsIgnoreCase ("plug"))
+    {
+        action = { item.equalsIgnoreCase ("plug") ? PlayAction::plug : PlayAction::unplug, 0, 0 };
+        return {};
+    }
     if (item.startsWith ("key ") || item.startsWith ("key\t"))
     {
         action = { PlayAction::key, 31, 0 };

@@ -10,11 +10,13 @@ namespace sim
 //   <caption>          press and release a button
 //   <caption>=<value>  move the fader, the knob, a wheel or a pedal to a value 0 to 127
 //   key <note>         play and release key number 0 to 127
+//   unplug             the unit's ports vanish, as when its cable is pulled
+//   plug               they come back, and the unit waits until the program listens again
 struct PlayAction
 {
-    enum Kind { press, move, key };
+    enum Kind { press, move, key, unplug, plug };
     Kind kind;
-    int cid;
+    int cid; // 0 for unplug and plug
     int value; // the position moved to, or the key's number; 0 for a press
 };
 

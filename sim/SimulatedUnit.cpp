@@ -62,6 +62,15 @@ void SimulatedUnit::addPorts (const juce::String& name)
     portName = name;
 }
 
+void SimulatedUnit::unplug()
+{
+    removePorts();
+    std::lock_guard<std::mutex> l (lock);
+    decoder = TransferDecoder();
+}
+
+void SimulatedUnit::plugIn() { addPorts (normalPortName (productId)); }
+
 void SimulatedUnit::sendToHost (const juce::MidiMessage& m)
 {
     int id;
@@ -239,9 +248,25 @@ void SimulatedUnit::playWhenListened (std::vector<PlayAction> actions, int delay
     }
 
     for (auto& action : actions)
-        if (! stopping)
+    {
+        if (stopping)
+            break;
+        if (action.kind == PlayAction::unplug)
+        {
+            bus.waitUntilDelivered(); // what was played before the cable was pulled arrives
+            unplug();
+        }
+        else if (action.kind == PlayAction::plug)
+        {
+            plugIn();
+            while (! stopping && ! waitUntilListenedTo (50))
+            {
+            }
+        }
+        else
             for (auto& m : messagesFor (action))
                 sendToHost (m);
+    }
 
     {
         std::lock_guard<std::mutex> l (lock);

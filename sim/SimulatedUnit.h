@@ -45,6 +45,11 @@ public:
     // possibly under another name, as USB devices do.
     void removePorts();
     void addPorts (const juce::String& name);
+    // Pulled out: the ports vanish, and the unit forgets a transfer it was taking.
+    virtual void unplug();
+    // Plugged in again: the ports come back under the model's name (a new identifier, as a
+    // system gives a device plugged in anew).
+    virtual void plugIn();
     // A message from the unit to the program, on the unit's input port.
     void sendToHost (const juce::MidiMessage&);
 

@@ -11,9 +11,49 @@ struct Installed
     std::shared_ptr<midiports::Backend> previous;
     std::shared_ptr<midiports::VirtualMidiBus> bus;
     std::unique_ptr<SimulatedUnit> unit; // goes before the bus it sits on
+    std::unique_ptr<DelayedActions> later; // goes before the unit it plugs in or out
 };
 
 constexpr const char* halfWritten = "half-written";
+constexpr const char* pluggedAfter = "plugged-after=";
+constexpr const char* unpluggedAfter = "unplugged-after=";
+constexpr int longestDelayMs = 24 * 3600 * 1000;
+
+// What follows the model's name after a colon.
+struct StartState
+{
+    enum Kind { normal, halfWritten, pluggedAfter, unpluggedAfter } kind = normal;
+    int ms = 0;
+    juce::String error;
+};
+
+StartState parseState (const juce::String& modelAndState)
+{
+    StartState s;
+    if (! modelAndState.containsChar (':'))
+        return s;
+    const auto state = modelAndState.fromLastOccurrenceOf (":", false, false).trim();
+    if (state.equalsIgnoreCase (halfWritten))
+    {
+        s.kind = StartState::halfWritten;
+        return s;
+    }
+    for (auto [prefix, kind] : { std::pair { pluggedAfter, StartState::pluggedAfter },
+                                 std::pair { unpluggedAfter, StartState::unpluggedAfter } })
+    {
+        if (! state.startsWithIgnoreCase (prefix))
+            continue;
+        const auto ms = state.substring (juce::String (prefix).length()).trim();
+        if (ms.isEmpty() || ms.length() > 8 || ! ms.containsOnly ("0123456789") || ms.getIntValue() > longestDelayMs)
+            s.error = "\"" + state + "\": give the milliseconds as a whole number from 0 to " + juce::String (longestDelayMs);
+        s.kind = kind;
+        s.ms = ms.getIntValue();
+        return s;
+    }
+    s.error = "A simulated unit can start \"" + juce::String (halfWritten) + "\", \"" + pluggedAfter + "MS\" or \""
+            + unpluggedAfter + "MS\", not \"" + state + "\"";
+    return s;
+}
 
 std::mutex installLock;
 Installed installed;
@@ -23,6 +63,7 @@ void removeLocked()
     if (installed.bus == nullptr)
         return;
     midiports::setBackend (installed.previous);
+    installed.later.reset();
     installed.unit.reset();
     installed = {};
 }
@@ -44,9 +85,8 @@ juce::Result checkSimulation (const juce::String& modelAndState)
 {
     const bool hasState = modelAndState.containsChar (':');
     const auto model = hasState ? modelAndState.upToLastOccurrenceOf (":", false, false) : modelAndState;
-    const auto state = modelAndState.fromLastOccurrenceOf (":", false, false).trim();
-    if (hasState && ! state.equalsIgnoreCase (halfWritten))
-        return juce::Result::fail ("A simulated unit can start \"" + juce::String (halfWritten) + "\", not \"" + state + "\"");
+    if (const auto state = parseState (modelAndState); state.error.isNotEmpty())
+        return juce::Result::fail (state.error);
 
     const int pid = productIdForModel (model);
     if (pid == qavlo::Product::unknown)
@@ -69,8 +109,21 @@ juce::Result installSimulation (const juce::String& modelAndState, std::ostream&
     installed.previous = midiports::currentBackend();
     installed.bus = std::make_shared<midiports::VirtualMidiBus>();
     auto unit = std::make_unique<UpgradableUnit> (*installed.bus, pid, report);
-    if (hasState)
+    const auto state = parseState (modelAndState);
+    if (state.kind == StartState::halfWritten)
         unit->makeHalfWritten();
+    if (state.kind == StartState::pluggedAfter || state.kind == StartState::unpluggedAfter)
+    {
+        auto* u = unit.get();
+        installed.later = std::make_unique<DelayedActions>();
+        if (state.kind == StartState::pluggedAfter)
+        {
+            unit->unplug();
+            installed.later->after (state.ms, [u] { u->plugIn(); });
+        }
+        else
+            installed.later->after (state.ms, [u] { u->unplug(); });
+    }
     installed.unit = std::move (unit);
     midiports::setBackend (installed.bus);
     return juce::Result::ok();

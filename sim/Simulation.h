@@ -19,7 +19,9 @@ juce::Result checkSimulation (const juce::String& model);
 // upgraded, see UpgradableUnit), replacing any earlier simulation. Fails, and
 // changes nothing, for a name the catalogue does not know or a model no port name leads to.
 // "MODEL:half-written" starts the unit as an upgrade interrupted after the erase leaves it: in
-// upgrade mode, where it stays until it is flashed again.
+// upgrade mode, where it stays until it is flashed again. "MODEL:plugged-after=MS" starts it
+// unplugged and plugs it in MS milliseconds later; "MODEL:unplugged-after=MS" pulls it out
+// MS milliseconds after start, whatever it is doing.
 juce::Result installSimulation (const juce::String& model, std::ostream& report = std::cout);
 
 // The installed unit; null when no simulation is installed.

@@ -65,6 +65,25 @@ void UpgradableUnit::makeHalfWritten()
     start();
 }
 
+void UpgradableUnit::unplug()
+{
+    SimulatedUnit::unplug(); // waits out a message being handled
+    std::lock_guard<std::mutex> l (modeLock);
+    mode = Mode::unplugged;
+    firmware.reset();
+}
+
+void UpgradableUnit::plugIn()
+{
+    if (hasPorts())
+        return;
+    {
+        std::lock_guard<std::mutex> l (modeLock);
+        mode = Mode::switching;
+    }
+    start();
+}
+
 void UpgradableUnit::powerCycle()
 {
     int delay;
@@ -172,6 +191,8 @@ void UpgradableUnit::receivedInUpgradeMode (const juce::MidiMessage& m)
         upgradeModeMessages.emplace_back (m, juce::Time::getMillisecondCounterHiRes());
         hook = upgradeMessageHook;
         received = (int) upgradeModeMessages.size();
+        if (firmware == nullptr)
+            return; // unplugged while the message was on its way
         outcome = firmware->receive (m);
         now = firmware->getFaults();
         if (outcome.event == UpgradeFirmware::Event::erased)

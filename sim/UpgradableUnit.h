@@ -42,6 +42,10 @@ public:
     void makeHalfWritten();
     // False from an erase until the reset that ends the upload.
     bool hasWholeFirmware() const;
+    // Unplugged, the unit stops whatever it did (an upload included, which leaves its flash
+    // half-written); plugged in again, it starts as after power-on.
+    void unplug() override;
+    void plugIn() override;
     // Switched off and on again: the ports vanish, and after the mode-switch delay the unit
     // starts afresh (in upgrade mode if its flash is half-written). Call it while the unit is
     // settled (see waitUntilSettled).

@@ -31,14 +31,8 @@ Command makeMonitorCommand()
                      StoreSession session;
                      if (const int failure = prepareStore (o, s))
                          return failure;
-                     juce::String port;
-                     if (const int failure = findKeyboardInput (o, s, "cannot monitor", port))
-                         return failure;
-
-                     KeyboardListening listening (port);
-                     if (! listening.isOpen())
-                         return fail (s, "cannot monitor", port, "could not open the MIDI input");
-
+                     // Without --port, the first keyboard there is, or the first to come.
+                     KeyboardListening listening (o.has ("--port") ? o.get ("--port") : juce::String(), s.err);
                      const auto map = Vantry::getInstance()->getCurrentMap();
                      const auto end = listening.listen (limits, [&] (const KeyboardListening::Heard& heard)
                      {
@@ -47,9 +41,12 @@ Command makeMonitorCommand()
                                << captionsOf (controlsSending (map, heard.message)) << std::endl;
                          return false;
                      });
-                     if (end == KeyboardListening::End::portGone)
-                         return fail (s, "monitor stopped", port, "the MIDI input has gone");
-                     return 0;
+                     juce::ignoreUnused (end);
+                     if (listening.wasConnected())
+                         return 0;
+                     if (listening.getPortName().isEmpty())
+                         return fail (s, "cannot monitor", {}, "no keyboard found; name its port with --port (velmo ports lists them)");
+                     return fail (s, "cannot monitor", listening.getPortName(), "no MIDI input of that name (velmo ports lists them)");
                  });
              } };
 }

@@ -42,11 +42,7 @@ bool scriptPlayed()
 // or with Ctrl+C; exit 1 when any differs or was not touched.
 int verify (const Options& o, Streams& s, const juce::String& port, const ListeningLimits& limits)
 {
-    if (midiports::findInput (midiports::backend(), port).isEmpty())
-        return fail (s, "cannot verify", port, "no MIDI input of that name");
-    KeyboardListening listening (port);
-    if (! listening.isOpen())
-        return fail (s, "cannot verify", port, "could not open the MIDI input");
+    KeyboardListening listening (port, s.err);
 
     Verification verification (controlsToTouch (o, Vantry::getInstance()->getCurrentMap()));
     // A person is told which control comes next; a script knows its order.
@@ -108,7 +104,10 @@ Command makeSendCommand()
                          return failure;
 
                      auto& store = *Vantry::getInstance();
-                     const auto port = o.has ("--port") ? o.get ("--port") : getFirstDevnamByPidRange();
+                     auto port = o.has ("--port") ? o.get ("--port") : getFirstDevnamByPidRange();
+                     // Verifying is a session at the keyboard: one not plugged in yet is waited for.
+                     if (o.isSet ("--verify"))
+                         waitForKeyboardOutput (port, limits, s.err);
                      store.setCurrentOutputDevice (port);
                      const auto result = store.sendCurrentMapping();
                      if (result.failed())

@@ -339,7 +339,8 @@ int upgrade (const Options& o, Streams& s)
     handler.stop();
     progress.finish();
 
-    const auto outcome = interruptible.wasStopped() ? juce::String (qavlo::interruptedOutcome)
+    // A unit pulled out mid-way did not finish either.
+    const auto outcome = interruptible.wasStopped() || handler.wasDisconnected() ? juce::String (qavlo::interruptedOutcome)
                        : result.wasOk()            ? juce::String ("Your firmware has been upgraded!")
                                                    : result.getErrorMessage();
     if (const auto finished = history.finish (outcome); finished.failed())

@@ -2,6 +2,8 @@
 #include "qavlo_FirmwareUpgradeComponent.h"
 
 #include "Dialogs.h"
+#include "MessageLoop.h"
+#include "MidiPorts.h"
 #include "PrivateFolder.h"
 #include "qavlo_DeviceHelpers.h"
 #include "qavlo_DeviceSelectComponent.h"
@@ -77,6 +79,34 @@ int FirmwareUpgradeComponent::runChooser (juce::Component& chooser, const juce::
 
 // ---- Step 1: Connect ----
 
+namespace
+{
+// Wakes the message loop when ports come or go, so that a wait for a unit ends as it appears.
+class PortsChanged final : private midiports::DeviceListListener, private juce::AsyncUpdater
+{
+public:
+    PortsChanged() : ports (midiports::currentBackend()) { ports->addDeviceListListener (this); }
+    ~PortsChanged() override
+    {
+        ports->removeDeviceListListener (this);
+        cancelPendingUpdate();
+    }
+    // Whether the ports changed since the last question.
+    bool changed() { return happened.exchange (false); }
+
+private:
+    void deviceListChanged() override
+    {
+        happened = true;
+        triggerAsyncUpdate();
+    }
+    void handleAsyncUpdate() override {} // the wake-up is all
+
+    const std::shared_ptr<midiports::Backend> ports;
+    std::atomic<bool> happened { false };
+};
+} // namespace
+
 void FirmwareUpgradeComponent::doStep1()
 {
     if (applicationIsQuitting())
@@ -88,14 +118,17 @@ void FirmwareUpgradeComponent::doStep1()
     updateProgress (-1);
     protectUI (true);
 
-    // Wait up to 15 seconds (20 in automatic mode) for a unit to be connected.
+    // Wait up to 15 seconds (20 in automatic mode) for a unit to be connected; the title counts
+    // the seconds. A unit plugged in ends the wait when its ports appear.
+    const auto unitThere = [this] { return ! DeviceHelpers::getIapDeviceNames (false, ! bTest_fwug).isEmpty(); };
+    PortsChanged ports;
     const int rounds = bAuto ? 4 : 3, triesPerRound = 5;
     for (int attempt = 1; attempt <= rounds * triesPerRound; ++attempt)
     {
-        if (! DeviceHelpers::getIapDeviceNames (false, ! bTest_fwug).isEmpty() || bEsc)
+        if (unitThere() || bEsc)
             break;
         SetTitle ("(" + juce::String (attempt) + ")");
-        pumpMessageLoop (timing.connectTryMs);
+        messageloop::pumpUntil (timing.connectTryMs, [&] { return bEsc || (ports.changed() && unitThere()); });
     }
     if (bResetTitle)
         SetTitle ({});
@@ -432,7 +465,10 @@ void FirmwareUpgradeComponent::doStep5()
     // (flashingBegins) leaves it erased.
     if (result.wasOk())
         setUnitErased (false);
-    const auto historyFinished = history.finish (result.wasOk() ? juce::String ("Your firmware has been upgraded!") : result.getErrorMessage());
+    const bool disconnected = handler->wasDisconnected();
+    const auto historyFinished = history.finish (result.wasOk()  ? juce::String ("Your firmware has been upgraded!")
+                                                 : disconnected ? juce::String (interruptedOutcome)
+                                                                : result.getErrorMessage());
     if (const auto& problem = historyBegun.failed() ? historyBegun : historyFinished; problem.failed())
         dialogs().showMessageAsync (juce::MessageBoxIconType::WarningIcon, "Upgrade History", problem.getErrorMessage());
     pumpMessageLoop (timing.afterUploadMs);
@@ -449,7 +485,14 @@ void FirmwareUpgradeComponent::doStep5()
     }
     else
     {
-        dialogs().showMessage (juce::MessageBoxIconType::WarningIcon, "Firmware Upgrade Error", result.getErrorMessage());
+        // A unit that went away is named: the user may have several plugged in.
+        const auto port = upgradePort.isNotEmpty() ? upgradePort : selectedPort;
+        auto text = disconnected && port.isNotEmpty() ? port + ": " + result.getErrorMessage() : result.getErrorMessage();
+        // Pulled out after the erase, the unit comes back in upgrade mode, where test mode finds it.
+        if (disconnected && getUnitState() == UnitState::erasedWaiting)
+            text << "\n\nPlug it in again: it comes back in firmware upgrade mode. Then press T and walk the steps "
+                    "from Connect to flash it.";
+        dialogs().showMessage (juce::MessageBoxIconType::WarningIcon, "Firmware Upgrade Error", text);
     }
 
     SetTitle ({});

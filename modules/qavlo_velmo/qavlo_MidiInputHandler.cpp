@@ -44,6 +44,7 @@ MidiInputHandler::MidiInputHandler (UploadOwner& o) : owner (o), pid (o.getCurre
 
 MidiInputHandler::~MidiInputHandler()
 {
+    outputWatch.reset();
     if (input != nullptr)
         input->stop();
     input.reset();
@@ -53,9 +54,12 @@ MidiInputHandler::~MidiInputHandler()
 void MidiInputHandler::start (const juce::String& portName)
 {
     stop();
-    auto& ports = midiports::backend();
-    input = midiports::openInputNamed (ports, portName, this, true);
-    output = midiports::openOutputNamed (ports, portName);
+    const auto ports = midiports::currentBackend();
+    input = midiports::openInputNamed (*ports, portName, this, true);
+    const auto outputId = midiports::findOutput (*ports, portName);
+    output = outputId.isNotEmpty() ? ports->openOutput (outputId) : nullptr;
+    if (output != nullptr)
+        outputWatch = std::make_unique<midiports::PortWatch> (ports, outputId, midiports::PortWatch::Kind::output);
     if (input != nullptr)
         input->start();
 }
@@ -64,6 +68,7 @@ bool MidiInputHandler::isOpen() const { return input != nullptr && output != nul
 
 void MidiInputHandler::stop()
 {
+    outputWatch.reset();
     if (input == nullptr)
         return;
     input->stop();
@@ -151,6 +156,8 @@ void MidiInputHandler::afterMessageSent() { pacer->messageSent(); }
 
 bool MidiInputHandler::stopRequested()
 {
+    if (! stopping && outputWatch != nullptr && outputWatch->isGone())
+        stopping = disconnected = true;
     if (! stopping && owner.shouldStop())
         stopping = true;
     return stopping;
@@ -236,7 +243,9 @@ void MidiInputHandler::reportProgress (int done, std::int64_t total)
 juce::Result MidiInputHandler::failAndClear (const juce::String& message)
 {
     resetStatusBits();
-    return juce::Result::fail (stopping ? juce::String (stoppedMessage) : message);
+    return juce::Result::fail (disconnected ? juce::String (disconnectedMessage)
+                               : stopping   ? juce::String (stoppedMessage)
+                                            : message);
 }
 
 juce::Result MidiInputHandler::sendProgram()
@@ -249,7 +258,7 @@ juce::Result MidiInputHandler::sendProgram()
         return failAndClear ("Firmware may not exist!");
 
     resetStatusBits();
-    stopping = false;
+    stopping = disconnected = false;
     const std::int64_t total = size + 3;
     pacer.emplace (pauseCalls != nullptr ? *pauseCalls : currentPacingClock());
     lastPumpMs = juce::Time::getMillisecondCounterHiRes();
@@ -311,6 +320,8 @@ juce::Result MidiInputHandler::sendProgram()
     resetAck = false;
     sendCommandPacket (upload::resetPacket());
     cycleCounter = 0;
+    // A unit restarts after the reset, its ports going away: from here that is no fault.
+    outputWatch.reset();
     // A unit may restart without answering; the reset counts as done when the wait runs out.
     waitCycles ([this] { return resetAck.load() || velocity127Seen.load(); });
 

@@ -74,6 +74,10 @@ public:
     juce::Result sendProgram();
     // What sendProgram returns when the owner stopped it.
     static constexpr const char* stoppedMessage = "The upload was stopped";
+    // What it returns when the unit's port went away during the upload, which stops it at once.
+    static constexpr const char* disconnectedMessage = "The unit was disconnected during the upload";
+    // Whether the last upload ended because the unit's port went away.
+    bool wasDisconnected() const { return disconnected; }
 
     // The waits and pauses, settable so that tests and benchmarks need not sit through the
     // unit's time-outs. The protocol's own values are the defaults.
@@ -123,7 +127,9 @@ private:
     // The message loop runs at least this often during an upload (when it last ran).
     static constexpr double showProgressEveryMs = 100.0;
     double lastPumpMs = 0;
-    bool stopping = false;  // this upload was told to stop
+    bool stopping = false;  // this upload was told to stop, or its unit has gone
+    bool disconnected = false;
+    std::unique_ptr<midiports::PortWatch> outputWatch; // while the ports are open
     std::unique_ptr<PacingClock> pauseCalls;   // set while timing.pause replaces the clock
     std::optional<PairPacer> pacer;            // shared by every message of one upload
     Timing timing;

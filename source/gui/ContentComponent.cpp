@@ -410,7 +410,13 @@ void ContentComponent::sendData()
     store().setCurrentOutputDevice (g_lastSelectedDevice);
 
     const auto result = store().sendCurrentMapping();
-    if (result.failed())
+    // A keyboard that is not there (any more) is named, with what to do about it.
+    const bool gone = g_lastSelectedDevice.isNotEmpty()
+                   && midiports::findOutput (midiports::backend(), g_lastSelectedDevice).isEmpty();
+    if (result.failed() && gone)
+        dialogs().showMessageAsync (juce::MessageBoxIconType::WarningIcon, "Send Mapping",
+                                    g_lastSelectedDevice + " is not connected: plug it in again, or choose another keyboard with Connect.");
+    else if (result.failed())
         dialogs().showMessageAsync (juce::MessageBoxIconType::WarningIcon, "Send Mapping", result.getErrorMessage());
     else
         dialogs().showMessageAsync (juce::MessageBoxIconType::InfoIcon, "Send Mapping", "Done!");
@@ -548,18 +554,29 @@ void ContentComponent::updateListening (bool reopen)
     if (! isLearning() && ! monitorShown && ! verifying)
     {
         keyboard.stop();
+        keyboardGone = false;
         lights.light ({});
         setListeningStatus ({});
         return;
     }
 
     findDeviceIfNone();
+    if (keyboard.isListening() && keyboard.isPortGone())
+    {
+        keyboard.stop();
+        keyboardGone = true;
+    }
     if (reopen || ! keyboard.isListening() || keyboard.getPortName() != g_lastSelectedDevice)
         keyboard.listenTo (g_lastSelectedDevice);
 
     juce::String status;
     if (keyboard.isListening())
-        status = "Listening to " + g_lastSelectedDevice + ".";
+    {
+        status = (keyboardGone ? g_lastSelectedDevice + ": connected. " : juce::String()) + "Listening to " + g_lastSelectedDevice + ".";
+        keyboardGone = false;
+    }
+    else if (keyboardGone && keyboard.getPortName() == g_lastSelectedDevice)
+        status = g_lastSelectedDevice + ": disconnected. Listening again when it comes back.";
     else if (g_lastSelectedDevice.isEmpty())
         status = "No keyboard to listen to: connect one, then choose it with Connect.";
     else
@@ -577,6 +594,30 @@ void ContentComponent::updateListening (bool reopen)
     }
     else
         setListeningStatus (keyboard.isListening() ? juce::String() : status);
+}
+
+void ContentComponent::devicesChanged()
+{
+    // With no keyboard chosen, one that appears is taken, with its model, as at start.
+    const bool noneChosen = g_lastSelectedDevice.isEmpty();
+    findDeviceIfNone();
+    if (noneChosen && g_lastSelectedDevice.isNotEmpty())
+        chosenListed = false;
+
+    const bool listening = isLearning() || (monitorWindow != nullptr && monitorWindow->isOpen())
+                        || (verifyWindow != nullptr && verifyWindow->isOpen());
+    if (listening)
+    {
+        updateListening();
+        return;
+    }
+
+    // Nothing listens: the line under the surface says that the chosen keyboard went or came.
+    const bool listed = g_lastSelectedDevice.isNotEmpty()
+                     && midiports::findOutput (midiports::backend(), g_lastSelectedDevice).isNotEmpty();
+    if (g_lastSelectedDevice.isNotEmpty() && listed != chosenListed)
+        setListeningStatus (g_lastSelectedDevice + (listed ? ": connected." : ": disconnected."));
+    chosenListed = listed;
 }
 
 void ContentComponent::keyboardMessage (const juce::MidiMessage& message)

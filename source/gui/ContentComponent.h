@@ -5,6 +5,7 @@
 #include "AttributeSelectors.h"
 #include "CtModeComboBox.h"
 #include "ControlSummary.h"
+#include "DeviceListFollower.h"
 #include "HoverTooltips.h"
 #include "KeyboardListener.h"
 #include "MonitorView.h"
@@ -113,6 +114,9 @@ private:
     // Learn takes the focus only while the user is in this program, not from another one.
     void selectControl (MappableButton& view, bool takeFocus = true);
     void updateListening (bool reopen = false);
+    // Ports came or went: a keyboard that appears is taken when none is chosen, listening
+    // follows the chosen one out and back in, and the status line says so (never a box).
+    void devicesChanged();
     void setListeningStatus (const juce::String&);
     void learnFrom (const juce::MidiMessage&, const std::vector<ControlSummary>& senders);
 
@@ -154,7 +158,10 @@ private:
     MonitorView monitorView; // filled while listening, shown or not
     VerifyView verifyView;
     std::unique_ptr<ToolWindow> monitorWindow, verifyWindow; // before the views they show go
-    KeyboardListener keyboard; // last, so it stops before anything it hands messages to goes
+    KeyboardListener keyboard; // so that it stops before anything it hands messages to goes
+    bool keyboardGone = false;  // the port listened to went away, and has not come back yet
+    bool chosenListed = true;   // whether the chosen keyboard's output was there at the last change
+    DeviceListFollower devices { [this] { devicesChanged(); } }; // last: it stops first
     // For tests of the whole program: selections and learn's state on standard error.
     bool reportSelections = false;
     bool learningReported = false;

@@ -25,6 +25,23 @@ DeviceSelectComponent::~DeviceSelectComponent()
     cancelButton.removeListener (this);
 }
 
+void DeviceSelectComponent::refreshList()
+{
+    const auto names = DeviceSelectHelper::getDeviceNames();
+    juce::StringArray shown;
+    for (int i = 0; i < deviceList.getNumItems(); ++i)
+        shown.add (deviceList.getItemText (i));
+    if (names == shown)
+        return;
+
+    // The name shown stays if it is still there; else the one remembered, as on opening.
+    const auto current = deviceList.getText();
+    deviceList.clear (juce::dontSendNotification);
+    deviceList.addItemList (names, 1);
+    const int index = names.contains (current) ? getIndexByDeviceName (current) : getIndexByDeviceName (g_lastSelectedDevice);
+    deviceList.setSelectedItemIndex (index, juce::dontSendNotification);
+}
+
 int DeviceSelectComponent::getIndexByDeviceName (const juce::String& name) const
 {
     for (int i = 0; i < deviceList.getNumItems(); ++i)

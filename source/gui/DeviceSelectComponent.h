@@ -1,10 +1,13 @@
 #pragma once
 
+#include "DeviceListFollower.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The small modal chooser of the MIDI output that leads to the keyboard. It lists the
 // outputs that look like the maker's devices, opens on the one chosen last, and ends its
-// dialog with result 1 only when Connect is pressed on an acceptable name.
+// dialog with result 1 only when Connect is pressed on an acceptable name. The list follows
+// the outputs that come and go while it is open, keeping the name shown where it can.
 class DeviceSelectComponent : public juce::Component,
                               public juce::Button::Listener,
                               public juce::ComboBox::Listener
@@ -28,10 +31,13 @@ public:
     void paint (juce::Graphics&) override;
 
 private:
+    void refreshList();
+
     juce::String lastSelectedDevice;
     juce::ComboBox deviceList;
     juce::TextButton cancelButton { "Cancel" };
     juce::TextButton connectButton { "Connect" };
+    DeviceListFollower devices { [this] { refreshList(); } }; // last: it stops first
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DeviceSelectComponent)
 };

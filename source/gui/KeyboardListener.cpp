@@ -13,16 +13,27 @@ bool KeyboardListener::listenTo (const juce::String& name)
         return false;
 
     startMs = juce::Time::getMillisecondCounterHiRes();
-    input = midiports::openInputNamed (midiports::backend(), name, this, true);
-    if (input != nullptr)
-        input->start();
-    return input != nullptr;
+    const auto ports = midiports::currentBackend();
+    auto id = midiports::findInput (*ports, name, true);
+    for (auto& info : ports->getInputs())
+        if (info.identifier == identifier && info.name.equalsIgnoreCase (name))
+            id = identifier;
+    if (id.isEmpty())
+        return false;
+    input = ports->openInput (id, this);
+    if (input == nullptr)
+        return false;
+    identifier = id;
+    watch = std::make_unique<midiports::PortWatch> (ports, id, midiports::PortWatch::Kind::input);
+    input->start();
+    return true;
 }
 
 void KeyboardListener::stop()
 {
     // Once the port is closed its thread calls us no more; what it queued before is dropped.
     input = nullptr;
+    watch = nullptr;
     cancelPendingUpdate();
     std::lock_guard<std::mutex> l (pendingLock);
     pending.clear();

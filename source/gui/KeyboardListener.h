@@ -21,11 +21,14 @@ public:
     std::function<void (const juce::MidiMessage&)> onMessage;
 
     // Opens the input of that name (letter case aside), closing the one open before; false,
-    // and listening to nothing, when there is no such input.
+    // and listening to nothing, when there is no such input. The port listened to before, if
+    // it is there again under this name, is taken first.
     bool listenTo (const juce::String& portName);
     void stop();
 
     bool isListening() const { return input != nullptr; }
+    // True once the input listened to has gone from the system's list (unplugged).
+    bool isPortGone() { return watch != nullptr && watch->isGone(); }
     // The name listened to, or the one last asked for when it could not be opened.
     const juce::String& getPortName() const { return portName; }
 
@@ -42,7 +45,8 @@ private:
     double startMs = 0; // written before the port starts, read by its thread after
 
     std::unique_ptr<midiports::Input> input;
-    juce::String portName;
+    std::unique_ptr<midiports::PortWatch> watch;
+    juce::String portName, identifier;
 
     JUCE_DECLARE_NON_COPYABLE (KeyboardListener)
 };

@@ -42,12 +42,15 @@ const std::vector<Entry>& options()
     static const std::vector<Entry> table {
         { "--simulate", "MODEL",
           "A simulated keyboard of that model on a virtual MIDI bus stands in for the system's MIDI ports, so the "
-          "editor can be tried without hardware. Models: " + modelNames() + "." },
+          "editor can be tried without hardware. Models: " + modelNames() + ". \"MODEL:half-written\" starts it in "
+          "firmware-upgrade mode, as an interrupted upgrade leaves it; \"MODEL:plugged-after=MS\" plugs it in MS "
+          "milliseconds after start-up, \"MODEL:unplugged-after=MS\" pulls it out then." },
         { "--play", "SCRIPT",
           "With --simulate: the simulated keyboard plays the script once, a second after start-up and once the "
           "editor listens to it: actions separated by \";\", each a control's caption as velmo show prints it (a "
           "button pressed and released), CAPTION=VALUE (the fader, knob, a wheel or a pedal moved to 0 to 127) or "
-          "\"key NOTE\". A script the keyboard cannot play ends the start-up with exit status 2." },
+          "\"key NOTE\", or \"unplug\" and \"plug\" (the keyboard pulled out and plugged in again). A script the "
+          "keyboard cannot play ends the start-up with exit status 2." },
         { "--scale", "FACTOR",
           "Draws the window and its dialogs at this scale, such as 2, 1.5 or 150%, from 0.5 to 4, instead of the "
           "desktop's." },

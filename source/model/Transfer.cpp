@@ -23,6 +23,10 @@ juce::Result Vantry::Impl::sendCurrentMapping()
     if (out == nullptr || out->getName() != outputDevice)
         return juce::Result::fail (outputDevice + ": could not open device");
 
+    // A unit pulled out stops the transfer at once: what would follow goes nowhere.
+    midiports::PortWatch port (ports, identifier, midiports::PortWatch::Kind::output);
+    const auto disconnected = [this] { return juce::Result::fail (outputDevice + ": device was disconnected during the transfer"); };
+
     qavlo::PairPacer pacer;
     out->sendMessageNow (Messages::makeStart (foldProductId (productId), mode));
     out->sendMessageNow (qavlo::midiExtra());
@@ -31,6 +35,8 @@ juce::Result Vantry::Impl::sendCurrentMapping()
     juce::MidiBuffer buffer;
     for (auto byte : Messages::imageBytes())
     {
+        if (port.isGone())
+            return disconnected();
         buffer.addEvent (Messages::makeData (byte), 0);
         sendMidiBuffer (*out, buffer);
         buffer.clear();
@@ -43,8 +49,8 @@ juce::Result Vantry::Impl::sendCurrentMapping()
     pacer.messageSent();
 
     // Sending cannot fail, but a unit unplugged (or restarted) meanwhile did not get it all.
-    if (out->getName() != outputDevice || midiports::findOutput (*ports, outputDevice) != identifier)
-        return juce::Result::fail (outputDevice + ": device was disconnected during the transfer");
+    if (port.isGone() || out->getName() != outputDevice || midiports::findOutput (*ports, outputDevice) != identifier)
+        return disconnected();
     return juce::Result::ok();
 }
 

@@ -80,7 +80,7 @@ TEST_F (StartOptions, ACommandLineItCannotFollowEndsTheStartWithExitCodeTwoBefor
     const Case cases[] {
         { { app, "--simulate", "No Such Model" }, "Tessel Velmo: Unknown model \"No Such Model\": give a product name such as \"Tessel 4\"\n" },
         { { app, "--bogus" }, "Tessel Velmo: unknown option --bogus; try tessel-velmo --help\n" },
-        { { app, "--simulate=Tessel 4:nonsense" }, "Tessel Velmo: A simulated unit can start \"half-written\", not \"nonsense\"\n" },
+        { { app, "--simulate=Tessel 4:nonsense" }, "Tessel Velmo: A simulated unit can start \"half-written\", \"plugged-after=MS\" or \"unplugged-after=MS\", not \"nonsense\"\n" },
         { { app, "--simulate", "Tessel 4", "--scale=9" },
           "Tessel Velmo: --scale takes a factor from 0.5 to 4, such as 2, 1.5 or 150%, not \"9\"; try tessel-velmo --help\n" },
         // Bytes that are not UTF-8 are named as they were repaired, never read past.

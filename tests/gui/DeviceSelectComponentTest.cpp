@@ -107,6 +107,33 @@ TEST_F (DeviceChooser, OpensOnTheRememberedOutputWhenItIsStillThere)
     }
 }
 
+// Outputs that come and go while the chooser is open show in its list; the name shown stays
+// while it is there.
+TEST_F (DeviceChooser, TheListFollowsOutputsThatComeAndGoWhileItIsOpen)
+{
+    VirtualOutputs outputs;
+    auto& bus = outputs.getBus();
+    const int first = bus.addPortPair ("Tes Sel 3", nullptr);
+    OpenChooser open;
+    auto& list = open.chooser.getDeviceList();
+
+    const int second = bus.addPortPair ("Tessel 4S", nullptr);
+    ASSERT_TRUE (pumpUntil ([&] { return itemsOf (list).size() == 2; }));
+    EXPECT_EQ (itemsOf (list), juce::StringArray ({ "Tes Sel 3", "Tessel 4S" }));
+    list.setSelectedItemIndex (1, juce::dontSendNotification);
+
+    bus.removePortPair (first);
+    ASSERT_TRUE (pumpUntil ([&] { return itemsOf (list).size() == 1; }));
+    EXPECT_EQ (list.getText(), "Tessel 4S");
+
+    bus.removePortPair (second);
+    ASSERT_TRUE (pumpUntil ([&] { return itemsOf (list).isEmpty(); }));
+    EXPECT_EQ (list.getText(), "");
+    bus.addPortPair ("Tes Sel 3", nullptr);
+    ASSERT_TRUE (pumpUntil ([&] { return itemsOf (list).size() == 1; }));
+    EXPECT_EQ (list.getText(), "Tes Sel 3");
+}
+
 TEST_F (DeviceChooser, ShownAsAFixedModalDialog)
 {
     VirtualOutputs outputs ({ "Tes Sel 3" });

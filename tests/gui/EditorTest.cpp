@@ -298,7 +298,7 @@ TEST_F (Editor, SendDataShowsTheStoresVerdict)
 
     g_lastSelectedDevice = "Qavlo Tessel 4 MIDI";
     clickCommand ("Send Data");
-    EXPECT_EQ (dialogs->last()->text, "Qavlo Tessel 4 MIDI: device does not exist");
+    EXPECT_EQ (dialogs->last()->text, "Qavlo Tessel 4 MIDI is not connected: plug it in again, or choose another keyboard with Connect.");
     EXPECT_EQ (store().getImpl().outputDevice, "Qavlo Tessel 4 MIDI");
 }
 

@@ -258,3 +258,55 @@ TEST_F (ListeningEditor, SaysWhyItCannotListen)
     EXPECT_TRUE (editor->getKeyboardListener().isListening());
     EXPECT_EQ (editor->getListeningStatus(), "Learn is on: touch a control on the keyboard to select it.");
 }
+
+// The keyboard is pulled out while the monitor listens and plugged in again: the status says
+// so both times, the editor listens again by itself, and no box opens.
+TEST_F (ListeningEditor, ListeningFollowsTheKeyboardOutAndBackInWithoutABox)
+{
+    const auto mod = control ("Mod");
+    const auto port = sim::installedUnit()->getPortName();
+    click (*editor->getCommandButton ("Monitor"));
+    ASSERT_TRUE (editor->getKeyboardListener().isListening());
+
+    sim::installedUnit()->unplug();
+    ASSERT_TRUE (pumpUntil ([&] { return ! editor->getKeyboardListener().isListening(); }, 60000));
+    EXPECT_EQ (editor->getMonitorView().getPortStatus(), port + ": disconnected. Listening again when it comes back.");
+
+    sim::installedUnit()->plugIn();
+    ASSERT_TRUE (pumpUntil ([&] { return editor->getKeyboardListener().isListening(); }, 60000));
+    EXPECT_EQ (editor->getMonitorView().getPortStatus(), port + ": connected. Listening to " + port + ".");
+    play (mod, 33);
+    ASSERT_TRUE (pumpUntil ([&] { return ! editor->getMonitorView().getLines().isEmpty(); }, 60000));
+    EXPECT_TRUE (editor->getMonitorView().getLines()[0].contains ("cc channel 1 number 1 value 33"));
+    EXPECT_TRUE (dialogs->shown.empty()) << dialogs->summary().joinIntoString (" / ");
+}
+
+// Started with no keyboard, the editor takes the first one plugged in, with its model, and
+// "Send Data" reaches it; pulled out, the line under the surface says so, and "Send Data"
+// names it in its box.
+TEST_F (ListeningEditor, AKeyboardPluggedInLaterIsTakenAndOneThatWentIsNamed)
+{
+    editor.reset();
+    auto* unit = sim::installedUnit();
+    const auto port = unit->getPortName();
+    unit->unplug();
+    g_lastSelectedDevice = {};
+    Vantry::getInstance()->setPID ((qavlo::PID_S) 101);
+    editor = std::make_unique<ContentComponent>();
+    EXPECT_EQ (g_lastSelectedDevice, "");
+
+    unit->plugIn();
+    ASSERT_TRUE (pumpUntil ([&] { return g_lastSelectedDevice == port; }, 60000));
+    EXPECT_EQ (editor->getModelSelector().getText().trim(), "Tessel 4");
+    EXPECT_EQ (editor->getListeningStatus(), port + ": connected.");
+    click (*editor->getCommandButton ("Send Data"));
+    EXPECT_TRUE (unit->waitForTransfers (1, 60000));
+    ASSERT_NE (dialogs->last(), nullptr);
+    EXPECT_EQ (dialogs->last()->text, "Done!");
+
+    unit->unplug();
+    ASSERT_TRUE (pumpUntil ([&] { return editor->getListeningStatus() == port + ": disconnected."; }, 60000));
+    EXPECT_EQ (dialogs->shown.size(), 1u) << dialogs->summary().joinIntoString (" / ");
+    click (*editor->getCommandButton ("Send Data"));
+    EXPECT_EQ (dialogs->last()->text, port + " is not connected: plug it in again, or choose another keyboard with Connect.");
+}

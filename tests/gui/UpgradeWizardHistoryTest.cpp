@@ -84,3 +84,32 @@ TEST_F (UpgradeWizardHistory, AHistoryThatCannotBeWrittenIsSaidAndTheUpgradeGoes
                                               + qavlo::upgradeHistoryFile().getFullPathName()))
         << dialogs->summary().joinIntoString ("\n");
 }
+
+// A unit pulled out mid-upload: the box names its port and says how to flash it again, and the
+// history says the upload was interrupted.
+TEST_F (UpgradeWizardHistory, AUnitPulledOutMidUploadIsNamedAndTheHistorySaysInterrupted)
+{
+    PrivateHistory history;
+    auto& unit = units.addUnit (102);
+    sim::UpgradeFaults pulled;
+    pulled.vanishAtBlock = 1;
+    unit.setUpgradeFaults (pulled);
+    FirmwareFile local (1500, "t4_v2.bin");
+    dialogs->filesToOpen.push_back (local.file);
+    {
+        OpenWizard w (102, false);
+        w.press ('A');
+        w.clickStep (0);
+    }
+
+    juce::String box;
+    for (auto& shown : dialogs->shown)
+        if (shown.title == "Firmware Upgrade Error")
+            box = shown.text;
+    EXPECT_TRUE (box.startsWith ("Qavlo firmware upgrade")) << box;
+    EXPECT_TRUE (box.contains (": The unit was disconnected during the upload\n\nPlug it in again: it comes back in "
+                               "firmware upgrade mode. Then press T")) << box;
+    const auto records = history.records();
+    ASSERT_EQ (records.size(), 1u);
+    EXPECT_EQ (records[0].outcome, "interrupted");
+}

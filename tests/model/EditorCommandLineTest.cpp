@@ -62,7 +62,13 @@ TEST (EditorCommandLine, ASimulatedModelOrStateThatCannotBeIsRefusedUpFront)
         { "Tessel 4", "" },
         { "tessel 5:Half-Written", "" },
         { "No Such Model", "Unknown model \"No Such Model\"" },
-        { "Tessel 4:nonsense", "A simulated unit can start \"half-written\", not \"nonsense\"" },
+        { "Tessel 4:plugged-after=1500", "" },
+        { "Tessel 4: Unplugged-After=0", "" },
+        { "Tessel 4:nonsense", "A simulated unit can start \"half-written\", \"plugged-after=MS\" or \"unplugged-after=MS\", not \"nonsense\"" },
+        { "Tessel 4:plugged-after=", "\"plugged-after=\": give the milliseconds as a whole number from 0 to 86400000" },
+        { "Tessel 4:unplugged-after=-5", "\"unplugged-after=-5\": give the milliseconds" },
+        { "Tessel 4:plugged-after=1.5", "\"plugged-after=1.5\": give the milliseconds" },
+        { "Tessel 4:plugged-after=99999999", "\"plugged-after=99999999\": give the milliseconds" },
     };
     for (auto& c : cases)
     {

@@ -5,6 +5,7 @@
 #include "Tags.h"
 #include "VelmoRun.h"
 #include "VerifyReport.h"
+#include "ReportLog.h"
 #include "tsl.h"
 
 #include <gtest/gtest.h>
@@ -131,8 +132,9 @@ TEST (KeyboardTalksBack, MonitorRefusesWhatItCannotUse)
         { { "monitor", "--simulate", "Tessel 5", "--count", "0" }, 2, "velmo: --count takes a number of messages from 1 up, not \"0\"" },
         { { "monitor", "--simulate", "Tessel 5", "--seconds", "soon" }, 2, "velmo: --seconds takes a number of seconds above 0, not \"soon\"" },
         { { "monitor", "--simulate", "Tessel 5", "--mode", "Cubase", "--file", "x.velmo" }, 2, "velmo: give --file or --mode, not both" },
-        { { "monitor", "--simulate", "Tessel 5", "--port", "Elsewhere" }, 1,
-          "velmo: cannot monitor: Elsewhere: no MIDI input of that name (velmo ports lists them)" },
+        // A port that never comes: waited for until the time is up.
+        { { "monitor", "--simulate", "Tessel 5", "--port", "Elsewhere", "--seconds", "0.3" }, 1,
+          "velmo: Elsewhere: disconnected\nvelmo: cannot monitor: Elsewhere: no MIDI input of that name (velmo ports lists them)\n" },
         { { "monitor", "--simulate", "Tessel 5", "--play", "Plya" }, 2, "velmo: unknown control \"Plya\" in the script" },
         { { "send", "--seconds", "1" }, 2, "velmo: --seconds goes with --verify" },
     };
@@ -212,4 +214,70 @@ TEST_F (TalkingUnit, CtrlCEndsTheMonitor)
     EXPECT_EQ (outcome.code, 0) << outcome.err;
     EXPECT_EQ (outcome.outLines().size(), 2);
     EXPECT_TRUE (outcome.out.contains ("90 5D 7F\tnote channel 1 number 93 value 127\tStop,Keys"));
+}
+
+// The keyboard comes after the monitor started, and goes and comes back while it listens: the
+// monitor waits for it and goes on, saying so on standard error and keeping standard output
+// to the messages.
+TEST (KeyboardTalksBack, ListeningWaitsForTheKeyboardAndFollowsItOutAndBackIn)
+{
+    const auto name = sim::SimulatedUnit::normalPortName (102);
+    struct Case
+    {
+        juce::StringArray args;
+        juce::StringArray heard;
+        juce::String err;
+    };
+    const Case cases[] = {
+        { { "monitor", "--simulate", "Tessel 4:plugged-after=300", "--play", "Mod=5", "--count", "1" },
+          { "cc channel 1 number 1 value 5" },
+          "velmo: no keyboard yet; waiting for one\nvelmo: " + name + ": connected\n" },
+        { { "monitor", "--simulate", "Tessel 4", "--play", "Mod=1; unplug; plug; Mod=2", "--count", "2" },
+          { "cc channel 1 number 1 value 1", "cc channel 1 number 1 value 2" },
+          "velmo: " + name + ": disconnected\nvelmo: " + name + ": connected\n" },
+        { { "monitor", "--simulate", "Tessel 4:plugged-after=300", "--port", name, "--play", "Mod=7", "--count", "1" },
+          { "cc channel 1 number 1 value 7" },
+          "velmo: " + name + ": disconnected\nvelmo: " + name + ": connected\n" },
+        { { "send", "--simulate", "Tessel 4:plugged-after=300", "--verify", "--play", "Play" },
+          { "Play\tsends what the preset says" },
+          "velmo: no keyboard yet; waiting for one\nvelmo: " + name + ": connected\n" },
+        { { "send", "--simulate", "Tessel 4", "--verify", "--play", "Play; unplug; plug; Stop" },
+          { "Play\tsends what the preset says", "Stop\tsends what the preset says" },
+          "velmo: " + name + ": disconnected\nvelmo: " + name + ": connected\n" },
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.args.joinIntoString (" "));
+        const auto outcome = velmo (c.args);
+        EXPECT_EQ (outcome.code, 0) << outcome.err;
+        EXPECT_EQ (outcome.err, c.err);
+        auto lines = outcome.outLines();
+        if (c.args[0] == "send")
+            lines.removeRange (0, 2); // the unit's transfer line and "Done!"
+        ASSERT_EQ (lines.size(), c.heard.size()) << outcome.out;
+        for (int i = 0; i < lines.size(); ++i)
+            EXPECT_TRUE (lines[i].contains (c.heard[i])) << lines[i];
+    }
+}
+
+// velmo ports --watch: the list, then a line for each port that goes, until Ctrl+C.
+TEST (KeyboardTalksBack, WatchingThePortsPrintsEachChangeUntilCtrlC)
+{
+    struct sigaction now {};
+    if (sigaction (SIGINT, nullptr, &now) == 0 && now.sa_handler == SIG_IGN)
+        GTEST_SKIP() << "started with Ctrl+C ignored, as a background job is";
+    const auto name = sim::SimulatedUnit::normalPortName (102);
+    sim::ReportLog out;
+    std::ostringstream err;
+    cli::Streams streams { out, err };
+    std::thread user ([&out]
+    {
+        while (! out.text().contains ("-in: "))
+            std::this_thread::sleep_for (std::chrono::milliseconds (20));
+        std::raise (SIGINT);
+    });
+    const int code = cli::run ({ "ports", "--watch", "--simulate", "Tessel 4:unplugged-after=300" }, streams);
+    user.join();
+    EXPECT_EQ (code, 0) << err.str();
+    EXPECT_EQ (out.text(), "out: " + name + "\nin: " + name + "\n-out: " + name + "\n-in: " + name + "\n");
 }

@@ -48,6 +48,8 @@ TEST (PlayScript, RefusesWhatTheUnitCannotPlayNamingIt)
 {
     const struct { const char* script; const char* error; } cases[] = {
         { "Play; Jog Wheel=64 ;key 60;;", "" },
+        { "Mod=1; unplug; Plug; Mod=2", "" },
+        { "unplugged", "unknown control \"unplugged\"" },
         { "Plya", "unknown control \"Plya\" in the script; the controls are \"R\", \"W\"" },
         { "rec", "unknown control \"rec\"" },
         { "Play=3", "\"Play=3\": a button is pressed, not moved to a value" },

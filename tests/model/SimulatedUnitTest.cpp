@@ -5,6 +5,8 @@
 #include "qavlo_Product.h"
 
 #include <gtest/gtest.h>
+#include <condition_variable>
+#include <functional>
 #include <sstream>
 
 namespace
@@ -161,4 +163,48 @@ TEST (Simulation, InstallsOneUnitAndGivesTheOldServiceBack)
     sim::removeSimulation();
     EXPECT_EQ (sim::installedUnit(), nullptr);
     EXPECT_EQ (midiports::currentBackend(), before);
+}
+
+// A unit that comes later or goes away while the program runs, as the start options ask.
+TEST (Simulation, AUnitPluggedInLaterOrPulledOutShowsOnTheBusWhenDue)
+{
+    struct Listener : midiports::DeviceListListener
+    {
+        std::mutex lock;
+        std::condition_variable changed;
+        void deviceListChanged() override
+        {
+            std::lock_guard<std::mutex> l (lock);
+            changed.notify_all();
+        }
+        bool waitFor (const std::function<bool()>& holds)
+        {
+            std::unique_lock<std::mutex> l (lock);
+            return changed.wait_for (l, std::chrono::seconds (30), holds);
+        }
+    };
+
+    for (bool plugged : { true, false })
+    {
+        SCOPED_TRACE (plugged ? "plugged-after" : "unplugged-after");
+        std::ostringstream report;
+        ASSERT_TRUE (sim::installSimulation (plugged ? "Tessel 4:plugged-after=200" : "Tessel 4:unplugged-after=200", report).wasOk());
+        const auto ports = midiports::currentBackend(); // outlives the listening, past removeSimulation
+        auto& bus = *ports;
+        Listener listener;
+        midiports::ScopedDeviceListListener listening (bus, listener);
+        const auto name = sim::SimulatedUnit::normalPortName (102);
+        if (plugged)
+        {
+            EXPECT_TRUE (bus.getOutputNames().isEmpty());
+            EXPECT_TRUE (listener.waitFor ([&] { return bus.getOutputNames() == juce::StringArray (name); }));
+            EXPECT_EQ (bus.getInputNames(), juce::StringArray (name));
+        }
+        else
+        {
+            EXPECT_TRUE (listener.waitFor ([&] { return bus.getOutputNames().isEmpty(); }));
+            EXPECT_TRUE (bus.getInputNames().isEmpty());
+        }
+        sim::removeSimulation();
+    }
 }

@@ -311,3 +311,20 @@ TEST (VelmoHistory, UploadsThatOverlapEachFinishTheirOwnLine)
     EXPECT_EQ (contents.records[0].port, "odd port name");
     EXPECT_EQ (contents.records[0].timeText(), "2026-12-13T04:05:06Z");
 }
+
+// The unit pulled out in the middle of the upload: the upload stops there, naming the port,
+// and the history says it was interrupted. Plugged in again, the unit is in upgrade mode, half
+// written, and a second upload flashes it.
+TEST (VelmoUpgradeInterrupt, AUnitPulledOutStopsTheUploadAtOnceAndTheHistorySaysInterrupted)
+{
+    const SignalsCaughtByTheTest caught;
+    PrivateHistory history;
+    FirmwareFile f (63000, "tessel4_v2.bin"); // takes half a minute: long after the unit goes
+    const auto run = velmo ({ "upgrade", f.file.getFullPathName(), "--simulate", "Tessel 4:unplugged-after=3000" });
+    EXPECT_EQ (run.code, 1) << run.err;
+    EXPECT_EQ (run.out, "");
+    EXPECT_TRUE (run.err.endsWith ("\nvelmo: cannot upgrade: Qavlo firmware upgrade MIDI 1: The unit was disconnected during the upload\n"))
+        << run.err;
+    ASSERT_EQ (history.records().size(), 1u);
+    EXPECT_EQ (history.records()[0].outcome, "interrupted");
+}

@@ -38,7 +38,7 @@ TEST (UpgradeRecovery, AUnitLeftHalfWrittenStaysInUpgradeModeUntilVelmoFlashesIt
     pulled.vanishAtBlock = 2;
     unit.setUpgradeFaults (pulled);
     ASSERT_TRUE (units.switchToUpgradeMode (unit));
-    EXPECT_EQ (uploadQuickly (unit, image).getErrorMessage(), "Could not write new firmware");
+    EXPECT_EQ (uploadQuickly (unit, image).getErrorMessage(), "The unit was disconnected during the upload");
     EXPECT_FALSE (unit.hasPorts());
     EXPECT_FALSE (unit.hasWholeFirmware());
 
@@ -91,5 +91,5 @@ TEST (UpgradeRecovery, SimulateCanStartTheUnitHalfWritten)
 
     run = velmo ({ "ports", "--simulate", "Tessel 4:worn out" });
     EXPECT_EQ (run.code, 2);
-    EXPECT_EQ (run.err, "velmo: A simulated unit can start \"half-written\", not \"worn out\"\n");
+    EXPECT_EQ (run.err, "velmo: A simulated unit can start \"half-written\", \"plugged-after=MS\" or \"unplugged-after=MS\", not \"worn out\"\n");
 }

@@ -244,7 +244,7 @@ TEST (UploadHandler, EachFaultGivesItsTextAndNothingMoreIsSent)
         { "block 1", fault ([] (auto& f) { f.silentBlock = 1; }), "Could not write new firmware", 36 + 2 * 530, "" },
         { "checksum", fault ([] (auto& f) { f.corruptBlock = 0; }), "Could not write new firmware", 36 + 530,
           "sim: bad packet checksum in block 0\n" },
-        { "vanish", fault ([] (auto& f) { f.vanishAtBlock = 1; }), "Could not write new firmware", 36 + 2 * 530, "" },
+        { "vanish", fault ([] (auto& f) { f.vanishAtBlock = 1; }), "The unit was disconnected during the upload", 36 + 2 * 530, "" },
     };
     for (auto& c : cases)
     {
@@ -368,21 +368,29 @@ TEST (UploadHandler, UnitsThatAnswerTwiceOrWithTheWrongNote)
 }
 
 
-TEST (UploadHandler, PortsVanishingAtAnyStepEndWithinTheWaits)
+TEST (UploadHandler, PortsVanishingAtAnyStepStopTheUploadAtOnce)
 {
-    // Unplugged in the middle of the connect packet, the erase packet or the second block.
-    struct Case { int afterMessages; const char* text; };
-    const Case cases[] { { 10, "Could not connect to hardware" }, { 18 + 10, "Could not erase existing firmware" },
-                         { 36 + 530 + 200, "Could not write new firmware" } };
-    for (auto& c : cases)
+    // Unplugged in the middle of the connect packet, the erase packet or the second block: the
+    // upload stops there and says so, rather than waiting out the unit's silence.
+    for (int afterMessages : { 10, 18 + 10, 36 + 530 + 200 })
     {
         UploadSetup setup;
-        setup.unit->vanishAfterMessages (c.afterMessages);
+        setup.unit->vanishAfterMessages (afterMessages);
         FirmwareFile f (1500);
-        EXPECT_EQ (setup.upload (f).getErrorMessage(), c.text) << c.afterMessages;
+        EXPECT_EQ (setup.upload (f).getErrorMessage(), "The unit was disconnected during the upload") << afterMessages;
+        EXPECT_TRUE (setup.handler->wasDisconnected());
         EXPECT_FALSE (setup.unit->hasPorts());
         setup.handler->stop();
     }
+
+    // A unit that restarts at the reset without answering has done what it should.
+    UploadSetup setup;
+    FirmwareFile f (600);
+    sim::UpgradeFaults silentReset;
+    silentReset.silentReset = true;
+    setup.unit->setUpgradeFaults (silentReset);
+    EXPECT_TRUE (setup.upload (f).wasOk());
+    EXPECT_FALSE (setup.handler->wasDisconnected());
 }
 
 // The window shows the upload moving, and answers the window manager, while a unit answers
