@@ -5,8 +5,8 @@
 // While one of these lives, SIGINT and SIGTERM no longer end the program: the handler only
 // counts them, and the program looks at the count when it can act on it. A signal the
 // program was started to ignore stays ignored. The earlier handling comes back with the
-// object's end. One at a time. On Windows the same holds for the console's Ctrl+C, Ctrl+Break
-// and close events (see platform/windows/HeldSignals.cpp for what Windows allows of a close).
+// object's end. One at a time. On Windows the same holds for the console's Ctrl+C and
+// Ctrl+Break; its close is held as long as Windows allows (platform/windows/HeldSignals.cpp).
 namespace cli
 {
 class HeldSignals

@@ -1,5 +1,6 @@
-// The Windows side of cli/HeldSignals.h: the console's Ctrl+C, Ctrl+Break and close events stand
-// for SIGINT and SIGTERM. Compiled into velmo's library in place of cli/HeldSignals.cpp.
+// The Windows side of cli/HeldSignals.h: the console's Ctrl+C and Ctrl+Break stand for SIGINT and
+// SIGTERM, and its close (or the user's log-off) for a hang-up. Compiled into velmo's library in
+// place of cli/HeldSignals.cpp.
 #include "HeldSignals.h"
 
 #include "WindowsHeaders.h"
@@ -30,10 +31,10 @@ BOOL WINAPI countEvent (DWORD event)
         case CTRL_CLOSE_EVENT:
         case CTRL_LOGOFF_EVENT:
         case CTRL_SHUTDOWN_EVENT:
-            // Windows ends the program once this handler returns, or some seconds after the
-            // event whatever it does: the most it allows is to wait here, so the work in hand
-            // gets that long to finish.
-            count.fetch_add (1);
+            // The console going away, as a hang-up is on Linux: not a request to stop, and
+            // nobody is left to confirm one. Windows ends the program once this handler
+            // returns, or some seconds after the event whatever it does: the most it allows
+            // is to wait here, so the work in hand gets that long to finish.
             if (ended != nullptr)
                 WaitForSingleObject (ended, INFINITE);
             return TRUE;
