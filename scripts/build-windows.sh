@@ -102,6 +102,9 @@ cmake_library() {
     stamp_of > "$stamp"
 }
 
+# A header rewritten unchanged would still make everything that includes it compile again.
+install_if_changed() { cmp -s "$1" "$2" || cp "$1" "$2"; }
+
 mkdir -p "$prefix"
 cmake_library png "$(debian_source libpng1.6)" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
     -DPNG_EXECUTABLES=OFF -DSKIP_INSTALL_PROGRAMS=ON -DSKIP_INSTALL_FILES=ON
@@ -109,13 +112,15 @@ jpeg_source="$(debian_source libjpeg-turbo)"
 cmake_library jpeg "$jpeg_source" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF \
     -DWITH_JAVA=OFF
 # JUCE's JPEG reader asks for libjpeg's internals too.
-cp "$jpeg_source/jpegint.h" "$prefix/include/"
+install_if_changed "$jpeg_source/jpegint.h" "$prefix/include/jpegint.h"
 # Windows' rpcndr.h declares libjpeg's "boolean" already, and libjpeg then leaves its own typedef
 # out, which JUCE's JPEG reader names: this jpeglib.h, found first, declares it and goes on to
 # libjpeg's own.
 mkdir -p "$prefix/include-first"
 printf '%s\n' '/* libjpeg skips this typedef when rpcndr.h came first; JUCE names it. */' \
-    'typedef unsigned char boolean;' '#include_next <jpeglib.h>' > "$prefix/include-first/jpeglib.h"
+    'typedef unsigned char boolean;' '#include_next <jpeglib.h>' > "$prefix/include-first/jpeglib.h.part"
+install_if_changed "$prefix/include-first/jpeglib.h.part" "$prefix/include-first/jpeglib.h"
+rm -f "$prefix/include-first/jpeglib.h.part"
 expat_source="$(debian_source expat)/expat"
 # Debian's security fixes to expat 2.5.0 test "XML_DTD == 1", as later versions define it, but
 # this version's CMake template defines XML_DTD without a value, which only its autotools build
