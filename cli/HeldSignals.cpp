@@ -41,19 +41,26 @@ HeldSignals::~HeldSignals()
 
 int HeldSignals::received() const { return count.load (std::memory_order_relaxed); }
 
-OutputLossIgnored::OutputLossIgnored()
+struct OutputLossIgnored::Earlier
+{
+    static constexpr int ignored[] { SIGHUP, SIGPIPE };
+    struct sigaction handling[2] {};
+    bool installed[2] {};
+};
+
+OutputLossIgnored::OutputLossIgnored() : earlier (std::make_unique<Earlier>())
 {
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset (&ignore.sa_mask);
     for (int i = 0; i < 2; ++i)
-        installed[i] = sigaction (ignored[i], &ignore, &earlier[i]) == 0;
+        earlier->installed[i] = sigaction (Earlier::ignored[i], &ignore, &earlier->handling[i]) == 0;
 }
 
 OutputLossIgnored::~OutputLossIgnored()
 {
     for (int i = 0; i < 2; ++i)
-        if (installed[i])
-            sigaction (ignored[i], &earlier[i], nullptr);
+        if (earlier->installed[i])
+            sigaction (Earlier::ignored[i], &earlier->handling[i], nullptr);
 }
 } // namespace cli

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <cstdint>
 
 // An exclusive lock on a file, between programs and between two holders in one program, for as
 // long as the object lives. The lock file lives beside what it guards, in a folder of the
@@ -13,12 +14,14 @@ public:
     FileLock (const juce::File& lockFile, int timeoutMs);
     ~FileLock();
 
-    bool isHeld() const { return handle >= 0; }
+    bool isHeld() const { return handle != notHeld; }
     // Why the lock is not held, as a sentence naming the file; empty when it is held.
     const juce::String& getProblem() const { return problem; }
 
 private:
-    int handle = -1;
+    // The open file that holds the lock: a descriptor on Linux, a handle on Windows.
+    static constexpr std::intptr_t notHeld = -1;
+    std::intptr_t handle = notHeld;
     juce::String problem;
 
     JUCE_DECLARE_NON_COPYABLE (FileLock)

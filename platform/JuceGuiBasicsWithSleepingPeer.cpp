@@ -124,6 +124,8 @@ bool isPaintingTimerRunning (juce::ComponentPeer& peer)
 }
 
 bool isSleepingPeer (juce::ComponentPeer& peer) { return dynamic_cast<juce::sleepingpeer::Peer*> (&peer) != nullptr; }
+#elif JUCE_WINDOWS
+ #include "windows/GuiModuleAdditions.cpp"
 #else
 juce::ComponentPeer* createSleepingPeer (juce::Component& window, int styleFlags, void* nativeWindowToAttachTo)
 {
@@ -155,6 +157,6 @@ void setWindowListTitle (juce::ComponentPeer& peer, const juce::String& title)
                               reinterpret_cast<const unsigned char*> (text), (int) std::strlen (text));
     x11->xFlush (display);
 }
-#else
+#elif ! JUCE_WINDOWS
 void setWindowListTitle (juce::ComponentPeer&, const juce::String&) {}
 #endif

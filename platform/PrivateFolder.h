@@ -7,9 +7,13 @@
 // let it take what passes through, or stand in its way.
 namespace privatefolder
 {
+// The account's folder for what programs keep between runs: $XDG_STATE_HOME where that is
+// absolute, else ~/.local/state on Linux; %LOCALAPPDATA% on Windows. Not made here.
+juce::File stateHome();
+
 // The account's folder for files that last as long as the program runs: tessel-velmo in
 // $XDG_RUNTIME_DIR where that is an absolute folder of the account's own that nobody else can
-// reach, else $XDG_STATE_HOME/tessel-velmo/run (by default ~/.local/state/tessel-velmo/run).
+// reach, else tessel-velmo/run in stateHome() (always so on Windows).
 // Made when missing. Fails, with a sentence naming it, when it is not the account's alone.
 juce::Result runtimeFolder (juce::File& folder);
 

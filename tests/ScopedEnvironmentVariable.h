@@ -5,6 +5,25 @@
 #include <cstdlib>
 #include <optional>
 
+// POSIX's setenv and unsetenv; Windows' C library has _putenv_s, where an empty value clears.
+inline void setEnvironmentVariable (const char* name, const char* value)
+{
+   #ifdef _WIN32
+    _putenv_s (name, value);
+   #else
+    setenv (name, value, 1);
+   #endif
+}
+
+inline void clearEnvironmentVariable (const char* name)
+{
+   #ifdef _WIN32
+    _putenv_s (name, "");
+   #else
+    unsetenv (name);
+   #endif
+}
+
 // Sets (or, given null, clears) an environment variable; the old state comes back afterwards.
 class ScopedEnvironmentVariable
 {
@@ -18,16 +37,16 @@ public:
         if (const char* old = std::getenv (name))
             previous = juce::String (old);
         if (value != nullptr)
-            setenv (name, value, 1);
+            setEnvironmentVariable (name, value);
         else
-            unsetenv (name);
+            clearEnvironmentVariable (name);
     }
     ~ScopedEnvironmentVariable()
     {
         if (previous.has_value())
-            setenv (name, previous->toRawUTF8(), 1);
+            setEnvironmentVariable (name, previous->toRawUTF8());
         else
-            unsetenv (name);
+            clearEnvironmentVariable (name);
     }
 
 private:

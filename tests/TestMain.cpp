@@ -1,3 +1,5 @@
+#include "ScopedEnvironmentVariable.h"
+
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -9,7 +11,7 @@ int main (int argc, char** argv)
 
     auto root = juce::File::createTempFile ("velmo-test-settings");
     root.createDirectory();
-    setenv ("VELMO_SETTINGS_ROOT", root.getFullPathName().toRawUTF8(), 1);
+    setEnvironmentVariable ("VELMO_SETTINGS_ROOT", root.getFullPathName().toRawUTF8());
 
     // Without this, a bare X server (no window manager) kills the process with BadAtom.
     juce::JUCEApplicationBase::createInstance = +[]() -> juce::JUCEApplicationBase* { return nullptr; };

@@ -2,6 +2,7 @@
 
 #include "FileLock.h"
 #include "Utf8Text.h"
+#include "PrivateFolder.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 
@@ -141,10 +142,7 @@ juce::String UpgradeRecord::timeText() const
 
 juce::File upgradeHistoryFile()
 {
-    auto base = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/state");
-    const auto state = utf8text::environmentVariable ("XDG_STATE_HOME");
-    if (juce::File::isAbsolutePath (state))   // a relative one is to be ignored
-        base = juce::File (state);
+    auto base = privatefolder::stateHome();
     const auto root = utf8text::environmentVariable ("VELMO_SETTINGS_ROOT");
     if (root.isNotEmpty() && juce::File::isAbsolutePath (root))
         base = juce::File (root);

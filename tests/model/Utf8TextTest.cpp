@@ -1,4 +1,5 @@
 #include "Utf8Text.h"
+#include "../ScopedEnvironmentVariable.h"
 
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -55,8 +56,9 @@ TEST (Utf8Text, SanitisesStringsThatHoldBrokenBytes)
 
 TEST (Utf8Text, EnvironmentVariablesAreTextFromOutsideToo)
 {
-    ASSERT_EQ (setenv ("VELMO_UTF8_TEST", "/tmp/\xC0\xBB\xFF", 1), 0);
-    EXPECT_EQ (utf8text::environmentVariable ("VELMO_UTF8_TEST"), utf8 ("/tmp/\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"));
-    unsetenv ("VELMO_UTF8_TEST");
+    {
+        const ScopedEnvironmentVariable invalid ("VELMO_UTF8_TEST", "/tmp/\xC0\xBB\xFF");
+        EXPECT_EQ (utf8text::environmentVariable ("VELMO_UTF8_TEST"), utf8 ("/tmp/\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"));
+    }
     EXPECT_EQ (utf8text::environmentVariable ("VELMO_UTF8_TEST"), juce::String());
 }

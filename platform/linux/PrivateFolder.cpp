@@ -68,13 +68,17 @@ juce::Result runtimeFolder (juce::File& folder)
     }
     else
     {
-        // A relative XDG_STATE_HOME is ignored, as the XDG base directories ask.
-        auto state = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/state");
-        const auto given = utf8text::environmentVariable ("XDG_STATE_HOME");
-        if (juce::File::isAbsolutePath (given))
-            state = juce::File (given);
-        folder = state.getChildFile ("tessel-velmo").getChildFile ("run");
+        folder = stateHome().getChildFile ("tessel-velmo").getChildFile ("run");
     }
     return makePrivate (folder);
+}
+
+juce::File stateHome()
+{
+    // A relative XDG_STATE_HOME is ignored, as the XDG base directories ask.
+    const auto given = utf8text::environmentVariable ("XDG_STATE_HOME");
+    if (juce::File::isAbsolutePath (given))
+        return juce::File (given);
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/state");
 }
 } // namespace privatefolder

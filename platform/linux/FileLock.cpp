@@ -43,6 +43,6 @@ FileLock::FileLock (const juce::File& lockFile, int timeoutMs)
 
 FileLock::~FileLock()
 {
-    if (handle >= 0)
-        ::close (handle);   // which releases the lock
+    if (handle != notHeld)
+        ::close ((int) handle);   // which releases the lock
 }

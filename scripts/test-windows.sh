@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Cross-builds for Windows (scripts/build-windows.sh) and runs the model, simulator and CLI
+# suites under Wine, each case a CTest test of its own, in a throw-away Wine prefix. Installs
+# Wine when it is missing. Arguments go to ctest (e.g. -R model.Transfer or -j1).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+out="${BUILD_WINDOWS_DIR:-$root/build-windows}"
+
+# Before the build: CMake finds Wine to run the tests through it.
+if ! command -v wine >/dev/null || ! command -v wineserver >/dev/null; then
+    SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+    $SUDO apt-get update
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends wine wine64
+fi
+
+"$root/scripts/build-windows.sh" --target velmo model_tests store_quit_tests
+
+# Quiet (no debug channels, no offer to install .NET or Gecko), 64-bit only, and private: the
+# prefix lives in a folder of its own under the build folder and goes at the end.
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+WINEPREFIX="$(mktemp -d "$out/wine-prefix.XXXXXX")"
+export WINEPREFIX
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
+wine wineboot --init >/dev/null 2>&1
+wineserver -w
+
+# Cases that cannot pass under Wine yet, each with its reason; the README lists them too. They
+# are left out by name, and the run says so first.
+not_under_wine=(
+    "model.Cli.UsageAndLoadErrors|expects a Linux path in velmo's message (/no/such/file.velmo), which Windows shows as Z:\\no\\such\\file.velmo"
+    "model.Cli.FailuresAreOneLineWithTheirExitCode|the same, for /nonexistent"
+    "model.Cli.PortsListsOutputsThenInputs|velmo ports on Windows' own MIDI service does not end under Wine here (no ALSA sequencer behind Wine's winmm); not looked into yet"
+    "model.MidiSystem.TheSystemBackendFindsNoSequencerWhereThereIsNone|Linux's ALSA sequencer: Windows always has its MIDI service"
+    "model.UploadHandler.TheMessageLoopSeesTheProgressMoveDuringTheWrites|the message loop seam is Linux's alone: on Windows the upload's waits do not yet let the message thread's timers run"
+    "model.SimSha256.AgreesWithSha256sum|runs Linux's sha256sum"
+    "model.StoreSettings.FolderFollowsTheUserAndXdgConfigHome|Linux's XDG rules; on Windows JUCE keeps the file in the common folder (C:\\ProgramData\\QavloAudio\\TSL)"
+    "model.Sheets.SheetRefusesWhatItCannotUseAndLeavesNoFileBehind|expects Linux's words for the error (Not a directory); Windows says Path not found"
+    "model.VelmoFirmwareList.PrintsTheOfferedFirmwareInListOrder|the test's firmware server is python3, which a Windows program under Wine cannot start"
+    "model.VelmoUpgradeOnline.FlashesTheNewestVersion|the same firmware server"
+    "model.VelmoUpgradeOnline.FlashesNothingWhenTheImageIsNotTheOneListed|the same firmware server"
+    "model.FirmwareList.KeepsOnlyEntriesWhosePidIsExactlyTheProducts|the same firmware server"
+    "model.FirmwareList.Products94And130ReadTheSpecialList|the same firmware server"
+    "model.FirmwareList.EachFailureHasItsText|the same firmware server"
+    "model.FirmwareList.SaysWhyNoListCame|the same firmware server"
+    "model.FirmwareList.ADocumentTypeDeclarationReadsNoOtherFile|the same firmware server"
+    "model.FirmwareDownload.ChecksTheDigestAndLeavesNoBadImage|the same firmware server"
+    "model.FirmwareDownload.FailsWithoutAWholeImage|the same firmware server"
+    "model.FirmwareDownload.NeitherASilentServerNorACancelLeavesAnImage|the same firmware server"
+)
+exclude=""
+for entry in "${not_under_wine[@]}"; do
+    echo "Not run under Wine: ${entry%%|*}: ${entry#*|}" >&2
+    name="${entry%%|*}"
+    exclude="${exclude:+$exclude|}^${name//./\\.}\$"
+done
+
+cd "$out"
+ctest --output-on-failure -j"$(nproc)" -E "$exclude" "$@"
