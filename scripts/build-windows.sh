@@ -132,4 +132,6 @@ cmake_library googletest /usr/src/googletest -DBUILD_GMOCK=OFF -DINSTALL_GTEST=O
 
 cmake -S "$root" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DVELMO_WINDOWS_PREFIX="$prefix" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The editor does not build for Windows yet: without arguments, what does.
+[ $# -gt 0 ] || set -- --target velmo model_tests store_quit_tests
 cmake --build "$out" -j"$jobs" "$@"
