@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <csignal>
 #include <sstream>
+#include <chrono>
 #include <thread>
 
 namespace
@@ -270,9 +271,12 @@ TEST (KeyboardTalksBack, WatchingThePortsPrintsEachChangeUntilCtrlC)
     sim::ReportLog out;
     std::ostringstream err;
     cli::Streams streams { out, err };
+    // Ctrl+C once the port has gone, or after a minute at most, so that the command ends and
+    // the expectation below says what was missing.
     std::thread user ([&out]
     {
-        while (! out.text().contains ("-in: "))
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes (1);
+        while (! out.text().contains ("-in: ") && std::chrono::steady_clock::now() < limit)
             std::this_thread::sleep_for (std::chrono::milliseconds (20));
         std::raise (SIGINT);
     });
