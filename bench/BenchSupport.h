@@ -97,19 +97,23 @@ inline double readyWithoutCoreMs()
     return waitingNs / 1e6;
 }
 
-// The ways of pausing that the benchmarks compare.
+// The ways of pausing that the benchmarks compare: all of them, or only the one in use now
+// (a second argument "now" to the benchmark, for quicker runs while tuning).
 struct PacingMode
 {
     const char* name;
     qavlo::PacingClock& clock;
 };
-inline std::vector<PacingMode> pacingModes()
+inline std::vector<PacingMode> pacingModes (int argc, char* argv[])
 {
     static PlainSleepClock plain;
     static FixedMarginClock fixedMargin;
+    const PacingMode now { "waits by deadline, spin margin learnt from the sleeps (now)", qavlo::systemPacingClock() };
+    if (argc > 2 && juce::String (argv[2]) == "now")
+        return { now };
     return { { "plain 1 ms sleeps (long before)", plain },
              { "waits by deadline, spinning the last 0.1 ms (before)", fixedMargin },
-             { "waits by deadline, spin margin learnt from the sleeps (now)", qavlo::systemPacingClock() } };
+             now };
 }
 
 // How late this machine wakes from a 1 ms sleep, as the pacing's sleeps would (clock_nanosleep
@@ -145,24 +149,32 @@ inline void printSpinMargin()
         std::printf ("  spin margin learnt    : %.3f ms\n", learnt->spinMarginMs());
 }
 
+// Gaps far over the pause are the thread losing its core: to other work on the machine, or,
+// on a virtual machine, to the host while its virtual core was idle.
+inline double stalledMs (const Stats& gaps, double contractMs, int* count = nullptr)
+{
+    double stalled = 0;
+    for (auto gap : gaps.values)
+        if (gap > 1.5 * contractMs)
+        {
+            stalled += gap - contractMs;
+            if (count != nullptr)
+                ++*count;
+        }
+    return stalled;
+}
+
 inline void printGaps (const char* label, const Stats& gaps, double contractMs)
 {
     std::printf ("  %-22s: shortest %6.3f ms, median %6.3f ms, longest %6.3f ms (at least %.0f ms: %s)\n", label,
                  gaps.shortest(), gaps.median(), gaps.longest(), contractMs, gaps.shortest() >= contractMs ? "kept" : "BROKEN");
-    // Gaps far over the pause are the thread losing its core to other work on the machine.
     int stalls = 0;
-    double stalledMs = 0, overMs = 0;
+    const double stalled = stalledMs (gaps, contractMs, &stalls);
+    double overMs = 0;
     for (auto gap : gaps.values)
-    {
         overMs += gap - contractMs;
-        if (gap > 1.5 * contractMs)
-        {
-            ++stalls;
-            stalledMs += gap - contractMs;
-        }
-    }
     std::printf ("  %-22s  %.1f ms over the pauses in all; %d gaps over 1.5 times the pause make %.1f ms of it\n", "",
-                 overMs, stalls, stalledMs);
+                 overMs, stalls, stalled);
 }
 
 // Time ready to run adds to the wall time one for one: without it, the ratio shows what the
@@ -172,6 +184,27 @@ inline void printReadyWithoutCore (double readyMs, double wallMs, double floorMs
     std::printf ("  ready, no core free   : %.1f ms of the %.1f ms sent (the machine's other load); "
                  "ratio without it %.3f\n",
                  readyMs, wallMs, (wallMs - readyMs) / floorMs);
+}
+
+// The same number of 1 ms waits on the same clock with nothing sent: what this machine allows
+// the pacing at best. On a virtual machine a thread that sleeps now and then wakes a few
+// milliseconds late (its virtual core was given away while idle), which no margin short of
+// spinning through the whole pause avoids; those late wake-ups show here as they do in a send.
+inline void printSameWaitsWithNothingSent (qavlo::PacingClock& clock, int waits)
+{
+    Stats gaps;
+    double last = clock.nowMs();
+    const double start = last;
+    for (int i = 0; i < waits; ++i)
+    {
+        clock.waitUntilMs (last + 1.0);
+        const double now = clock.nowMs();
+        gaps.add (now - last);
+        last = now;
+    }
+    const double elapsed = last - start;
+    std::printf ("  same waits, no sending: %9.1f ms for %d pauses, ratio %.3f; without its stalls %.3f\n", elapsed,
+                 waits, elapsed / waits, (elapsed - stalledMs (gaps, 1.0)) / waits);
 }
 
 inline void printPacingCpu (const MeteredClock& clock)

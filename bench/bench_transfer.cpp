@@ -89,7 +89,7 @@ int main (int argc, char* argv[])
     bench::printSleepLateness();
     bool ok = true;
     int transfers = 0;
-    for (auto& mode : bench::pacingModes())
+    for (auto& mode : bench::pacingModes (argc, argv))
         ok = ok && measure (mode, runs, unit, transfers);
     sim::removeSimulation();
     return ok ? 0 : 1;

@@ -48,12 +48,12 @@ int main (int argc, char* argv[])
                  imageSize, blocks, messages);
     bench::printSleepLateness();
     int failures = 0;
-    for (auto& mode : bench::pacingModes())
+    for (auto& mode : bench::pacingModes (argc, argv))
     {
         std::printf ("  %s\n", mode.name);
         bench::MeteredClock clock (mode.clock);
         qavlo::ScopedPacingClock metered (clock);
-        bench::Stats afterPair;
+        bench::Stats afterPair, afterBlock;
         for (int run = 0; run < runs; ++run)
         {
             unit->setModeSwitchDelayMs (10);
@@ -89,11 +89,27 @@ int main (int argc, char* argv[])
             bench::printReadyWithoutCore (readyMs, elapsed, floorMs);
 
             // The pauses follow every second message of the upload, counted from its first.
+            // Those that end a command or a block also hold the wait for the unit's answer.
             const auto received = unit->getUpgradeModeMessages();
+            constexpr size_t commandMessages = qavlo::upload::packetSize + 1;
+            bench::Stats thisRun;
             for (size_t i = 1; i + 1 < received.size(); i += 2)
-                afterPair.add (received[i + 1].getTimeStamp() - received[i].getTimeStamp());
+            {
+                const size_t sent = i + 1;   // messages before the gap
+                const bool answered = sent == commandMessages || sent == 2 * commandMessages
+                                      || (sent > 2 * commandMessages
+                                          && (sent - 2 * commandMessages) % qavlo::upload::blockSize == 0);
+                const double gap = received[i + 1].getTimeStamp() - received[i].getTimeStamp();
+                (answered ? afterBlock : afterPair).add (gap);
+                thisRun.add (gap);
+            }
+            std::printf ("  without stalls        : ratio %.3f (the pauses that ran over 1.5 ms taken out)\n",
+                         (elapsed - bench::stalledMs (thisRun, 1.0)) / floorMs);
+            if (&mode.clock == &qavlo::systemPacingClock())
+                bench::printSameWaitsWithNothingSent (mode.clock, (int) floorMs);
         }
         bench::printGaps ("gap after a pair", afterPair, 1.0);
+        bench::printGaps ("gap after an answer", afterBlock, 1.0);
         bench::printPacingCpu (clock);
         if (&mode.clock == &qavlo::systemPacingClock())
             bench::printSpinMargin();
