@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The editor's Windows build under Wine, driven from the X display Wine draws on, as a person
 # would: its window opens at the size it has on Linux, paints the keyboard, paints again after
-# a click (Wine lacks the vertical-blank wait JUCE paints on), and "Send Data" reaches a
-# simulated unit. Runs on a display of its own (tests/with-own-display.sh) in the Wine prefix
+# a click (Wine lacks the vertical-blank wait JUCE paints on), "Send Data" reaches a simulated
+# unit, and the window follows the display's scale unless VELMO_SCALE replaces it. Runs on a display of its own (tests/with-own-display.sh) in the Wine prefix
 # that scripts/test-windows.sh made; the one argument is the editor's .exe.
 set -uo pipefail
 editor="$1"
@@ -10,10 +10,12 @@ work="$(mktemp -d "${WINEPREFIX:?needs the Wine prefix of scripts/test-windows.s
 openbox >/dev/null 2>&1 &
 windowManager=$!
 app=""
+dpiChanged=""
 cleanUp() {
     # Before the display goes, so that neither leaves complaining of a lost X connection.
     [ -n "$app" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
     kill "$windowManager" 2>/dev/null && wait "$windowManager" 2>/dev/null
+    [ -n "$dpiChanged" ] && wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1
     rm -rf "$work"
 }
 trap cleanUp EXIT
@@ -31,11 +33,21 @@ waitFor() {
     done
 }
 
-VELMO_SETTINGS_ROOT="$(winepath -w "$work")" wine "$editor" --simulate "Tessel 4" >"$work/output" 2>&1 &
-app=$!
-
 editorWindow() { window="$(xdotool search --name '^Tessel Velmo V[0-9.]*$' 2>/dev/null | head -n1)"; [ -n "$window" ]; }
-waitFor editorWindow || fail "no editor window appeared"
+# Starts the editor with a simulated Tessel 4, with the environment given as NAME=VALUE
+# arguments, and waits for its window.
+startEditor() {
+    env "$@" VELMO_SETTINGS_ROOT="$(winepath -w "$work")" wine "$editor" --simulate "Tessel 4" >"$work/output" 2>&1 &
+    app=$!
+    waitFor editorWindow || fail "no editor window appeared"
+}
+stopEditor() {
+    kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
+    app=""
+    noEditorWindow() { ! editorWindow; }
+    waitFor noEditorWindow || fail "the editor's window stayed after its process ended"
+}
+startEditor
 
 # The size of the Linux editor's fixed window.
 atLinuxSize() { xdotool getwindowgeometry "$window" | grep -q 'Geometry: 979x473'; }
@@ -62,4 +74,24 @@ waitFor repainted || fail "the window did not change after a click on a control"
 clickAt 589 441
 sent() { grep -q '^sim: transfer messages=' "$work/output"; }
 waitFor sent || fail "Send Data did not reach the simulated unit"
-echo "the window opened at 979x473, painted the keyboard and the change a click made, and Send Data reached the unit"
+stopEditor
+
+# HiDPI: Windows' scale for the display, here 125 % (120 dots per inch), is JUCE's own and stays
+# unless VELMO_SCALE replaces it. Wine reads it when a program starts.
+geometry() { xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p'; }
+# Within a pixel of W x H: a scale that is not a whole number rounds either way.
+sizeNear() {
+    local w h
+    IFS=x read -r w h < <(geometry)
+    [ -n "${h:-}" ] && [ $((w - $1)) -ge -1 ] && [ $((w - $1)) -le 1 ] && [ $((h - $2)) -ge -1 ] && [ $((h - $2)) -le 1 ]
+}
+dpiChanged=yes
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 120 /f >/dev/null 2>&1 || fail "could not set the display's dots per inch"
+startEditor
+waitFor sizeNear 1224 591 || fail "at 125 % the window is $(geometry), not about 1224x591"
+stopEditor
+startEditor VELMO_SCALE=1
+waitFor sizeNear 979 473 || fail "with VELMO_SCALE=1 at 125 % the window is $(geometry), not about 979x473"
+stopEditor
+
+echo "the window opened at 979x473, painted the keyboard and the change a click made, Send Data reached the unit, and the window followed the display's 125 % unless VELMO_SCALE said otherwise"
