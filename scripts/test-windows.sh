@@ -34,7 +34,7 @@ not_under_wine=(
     "model.Cli.FailuresAreOneLineWithTheirExitCode|the same, for /nonexistent"
     "model.Cli.PortsListsOutputsThenInputs|velmo ports on Windows' own MIDI service does not end under Wine here (no ALSA sequencer behind Wine's winmm); not looked into yet"
     "model.MidiSystem.TheSystemBackendFindsNoSequencerWhereThereIsNone|Linux's ALSA sequencer: Windows always has its MIDI service"
-    "model.UploadHandler.TheMessageLoopSeesTheProgressMoveDuringTheWrites|the message loop seam is Linux's alone: on Windows the upload's waits do not yet let the message thread's timers run"
+    "model.UploadHandler.TheMessageLoopSeesTheProgressMoveDuringTheWrites|under Wine the test's timer sees no change of the progress during the writes, although the waits hand over the thread's message queue; not understood yet"
     "model.SimSha256.AgreesWithSha256sum|runs Linux's sha256sum"
     "model.StoreSettings.FolderFollowsTheUserAndXdgConfigHome|Linux's XDG rules; on Windows JUCE keeps the file in the common folder (C:\\ProgramData\\QavloAudio\\TSL)"
     "model.Sheets.SheetRefusesWhatItCannotUseAndLeavesNoFileBehind|expects Linux's words for the error (Not a directory); Windows says Path not found"
