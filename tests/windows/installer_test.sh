@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Windows installer silently under Wine, runs velmo.exe --version from where it went,
 # uninstalls silently and checks that nothing of ours is left: no file, no Start-menu entry, no
-# key in Add/Remove Programs. Runs in the Wine prefix that WINEPREFIX names, which must be one of
-# its own (test-windows.sh makes one). Usage: installer_test.sh SETUP.exe EXPECTED-VERSION
+# key in Add/Remove Programs. It makes a Wine prefix of its own under FOLDER, so that nothing the
+# other tests left there counts, and removes it at the end.
+# Usage: installer_test.sh SETUP.exe EXPECTED-VERSION FOLDER
 set -euo pipefail
 setup="$1"
 version="$2"
-: "${WINEPREFIX:?installer_test.sh needs a Wine prefix of its own in WINEPREFIX}"
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+WINEPREFIX="$(mktemp -d "$3/wine-installer.XXXXXX")"
+export WINEPREFIX
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
+wine wineboot --init >/dev/null 2>&1
+wineserver -w
 
 drive="$WINEPREFIX/drive_c"
 folder="$drive/Program Files/Tessel Velmo"
