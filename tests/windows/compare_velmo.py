@@ -9,16 +9,18 @@ of its files and its own VELMO_SETTINGS_ROOT, with relative file names, so that 
 the same arguments. Standard output, standard error and the exit code must be equal, with only
 these differences allowed, each of which is the platform's and not velmo's:
   - line endings (\\r\\n on Windows);
-  - the case's own folder, which Windows names Z:\\...\\windows\\N\\... and Linux
-    /.../linux/N/...;
+  - the case's own folder, which Windows names Z:\\...\\windows-\u00fc\\N\\... and Linux
+    /.../linux-\u00fc/N/...;
   - the intermediate frames of a progress bar, which follow the clock: each bar keeps its
     headings in order and its last frame;
-  - the time an upload began, in the history written by a case's own upgrade.
+  - the time an upload began, in the history written by a case's own upgrade, and that
+    table's column padding, which follows the length of the case's folder.
 Exit status 1 and a report of each difference when any case differs; 0 when all agree.
 """
 
 import argparse
 import concurrent.futures
+import difflib
 import os
 import random
 import re
@@ -113,6 +115,11 @@ def make_cases(rng, maps):
         cases.append((f"identify-{i}", {}, ["identify"] + rng.sample(PORT_NAMES, rng.randint(1, 5)), False))
         cases.append((f"show-mode-{i}", {}, ["show", "--mode", rng.choice(MODES + ["pro TOOLS", "nope"])], False))
     cases.append(("identify-dashes", {}, ["identify", "--", "-odd-name", "--"], False))
+    # Arguments velmo repeats in its messages, in other alphabets.
+    cases.append(("unknown-command", {}, ["\u00e9t\u00e9-\u0395\u03bb\u03ad\u03bd\u03b7"], False))
+    cases.append(("unknown-mode", {}, ["show", "--mode", "Pr\u00f6 T\u00f6\u00f6ls \u5c71"], False))
+    cases.append(("bad-pid", {}, ["encode", "--pid", "\u00df"], False))
+    cases.append(("missing-file", {}, ["show", "--file", "\u00fcbung/\u30de\u30c3\u30d7.velmo"], False))
     cases.append(("show-missing", {}, ["show", "--file", "no-such.velmo"], False))
     for i in range(8):
         files = {"fw.bin": firmware_image(rng, i)}
@@ -150,15 +157,27 @@ def normalised(text, own_folder, windows):
     return "\n".join(lines)
 
 
+def difference(linux, windows):
+    """The lines that differ, Linux's marked "-" and Windows' "+", at most a screenful."""
+    if isinstance(linux, int):
+        return f"  Linux: {linux}, Windows: {windows}"
+    lines = difflib.unified_diff(linux.split("\n"), windows.split("\n"), "Linux", "Windows", lineterm="", n=1)
+    return "\n".join("  " + repr(line)[1:-1] for line in list(lines)[:40])
+
+
 def run_side(case, side, work, program, wine):
     name, files, args, then_history = case
-    folder = work / side / name
+    # The sides' folders hold a letter outside ASCII, as an account's name may.
+    folder = work / (side + "-\u00fc") / name
     shutil.rmtree(folder, ignore_errors=True)
     (folder / "state").mkdir(parents=True)
     for relative, data in files.items():
         (folder / relative).parent.mkdir(parents=True, exist_ok=True)
         (folder / relative).write_bytes(data)
     env = dict(os.environ)
+    # Wine gives the Windows side the Linux environment and arguments as UTF-16, decoded by the
+    # locale's character set.
+    env["LC_ALL"] = "C.UTF-8"
     windows = side == "windows"
     env["VELMO_SETTINGS_ROOT"] = windows_path(folder / "state") if windows else str(folder / "state")
     command = ([wine, program] if windows else [program])
@@ -168,7 +187,10 @@ def run_side(case, side, work, program, wine):
         out = normalised(done.stdout.decode("utf-8", "backslashreplace"), folder, windows)
         err = normalised(done.stderr.decode("utf-8", "backslashreplace"), folder, windows)
         if arguments == ["history"] and then_history:
+            # The table pads its columns to the widest cell, here the image's path, which is
+            # the case's folder: its padding is compared in the history cases, not here.
             out = re.sub(r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ", "<time>", out, flags=re.M)
+            out = re.sub(r"  +", "  ", out)
         results.append((arguments, done.returncode, out, err))
     return results
 
@@ -184,20 +206,22 @@ def main():
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
     options = parser.parse_args()
 
+    linux_program = str(Path(options.linux).resolve())
+    windows_program = str(Path(options.windows).resolve())
     work = Path(options.work).resolve()
     shutil.rmtree(work, ignore_errors=True)
     work.mkdir(parents=True)
     cases = make_cases(random.Random(options.seed), options.maps)
 
     def compare(case):
-        linux = run_side(case, "linux", work, options.linux, options.wine)
-        windows = run_side(case, "windows", work, options.windows, options.wine)
+        linux = run_side(case, "linux", work, linux_program, options.wine)
+        windows = run_side(case, "windows", work, windows_program, options.wine)
         report = []
         for (args, code_l, out_l, err_l), (_, code_w, out_w, err_w) in zip(linux, windows):
             for what, a, b in [("exit code", code_l, code_w), ("stdout", out_l, out_w), ("stderr", err_l, err_w)]:
                 if a != b:
-                    report.append(f"{case[0]}: velmo {' '.join(repr(a_) for a_ in args)}: {what} differs\n"
-                                  f"  Linux:   {a!r}\n  Windows: {b!r}")
+                    report.append(f"{case[0]}: velmo {' '.join(repr(a_) for a_ in args)}: {what} differs"
+                                  f" (files in {work}/{{linux,windows}}-\u00fc/{case[0]})\n" + difference(a, b))
         return report
 
     differences = []
