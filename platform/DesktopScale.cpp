@@ -39,8 +39,15 @@ juce::String xResourceDatabase()
         return {};
     return juce::String::fromUTF8 (reinterpret_cast<const char*> (prop.data), (int) prop.numItems);
 }
+
+// JUCE on Linux reads neither Xft.dpi nor GDK_SCALE: the program finds the desktop's scale.
+constexpr bool juceFollowsTheDesktop = false;
 #else
 juce::String xResourceDatabase() { return {}; }
+
+// Elsewhere JUCE follows the desktop's scale itself (on Windows, per monitor, through its
+// per-monitor DPI awareness): only a scale the user gives replaces it.
+constexpr bool juceFollowsTheDesktop = true;
 #endif
 } // namespace
 
@@ -105,8 +112,17 @@ double choose (const Sources& sources)
 
 Sources fromThisDesktop (const juce::String& commandLineValue)
 {
+    if (juceFollowsTheDesktop)
+        return { commandLineValue, utf8text::environmentVariable ("VELMO_SCALE"), {}, {} };
     return { commandLineValue, utf8text::environmentVariable ("VELMO_SCALE"), utf8text::environmentVariable ("GDK_SCALE"),
              xResourceDatabase() };
+}
+
+void apply (const Sources& sources)
+{
+    if (juceFollowsTheDesktop && ! parse (sources.commandLine).has_value() && ! parse (sources.setting).has_value())
+        return;
+    applyToAllWindows (choose (sources));
 }
 
 void applyToAllWindows (double scale)

@@ -34,8 +34,13 @@ std::optional<double> fromXftDpi (const juce::String& xResources);
 // The scale of the first source that gives one; 1 when none does.
 double choose (const Sources& sources);
 
-// The sources as this process finds them: its environment and its X display's resources.
+// The sources as this process finds them: its environment and its X display's resources (on
+// Linux; elsewhere only --scale and VELMO_SCALE).
 Sources fromThisDesktop (const juce::String& commandLineValue);
+
+// Has JUCE draw every window at the scale the sources choose; where JUCE follows the desktop's
+// scale itself (Windows), only at one the user gives. Call before the first window opens.
+void apply (const Sources& sources);
 
 // Has JUCE draw every window of the program, dialogs and menus included, at `scale` physical
 // pixels per unit, on top of nothing JUCE derived itself. Call before the first window opens.

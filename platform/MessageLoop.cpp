@@ -1,4 +1,5 @@
 #include "MessageLoop.h"
+#include "MessageLoopTurn.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <algorithm>
@@ -7,37 +8,8 @@
 #include <memory>
 #include <optional>
 
-#if JUCE_LINUX || JUCE_BSD
- #include <juce_events/native/juce_linux_EventLoopInternal.h>
- #include <poll.h>
- #include <vector>
-#endif
-
 namespace messageloop
 {
-#if JUCE_LINUX || JUCE_BSD
-namespace
-{
-// JUCE's own turn of the loop keeps the callbacks it is about to call in one shared list,
-// which a turn run from inside one of them clears: a wait started by a callback (an upload
-// started by a click, a box that waits for an answer) could leave the outer turn calling
-// callbacks that are gone. Each ready descriptor is handed to JUCE one at a time instead,
-// which holds its own copy of the callback. False when nothing was ready within timeoutMs.
-bool dispatchReady (int timeoutMs)
-{
-    std::vector<pollfd> ready;
-    for (auto fd : juce::LinuxEventLoopInternal::getRegisteredFds())
-        ready.push_back ({ fd, POLLIN, 0 });
-    if (::poll (ready.data(), (nfds_t) ready.size(), timeoutMs) <= 0)
-        return false;
-    for (auto& p : ready)
-        if (p.revents != 0)
-            juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (p.fd);
-    return true;
-}
-} // namespace
-#endif
-
 void pump (int ms) { pumpUntil (ms, {}); }
 
 bool pumpUntil (int ms, const std::function<bool()>& done)
@@ -67,11 +39,7 @@ bool pumpUntil (int ms, const std::function<bool()>& done)
         const auto left = end - juce::Time::getMillisecondCounterHiRes();
         if (left <= 0 && ! first)
             break;
-#if JUCE_LINUX || JUCE_BSD
-        dispatchReady (slice (left));
-#else
-        mm->runDispatchLoopUntil (slice (left));
-#endif
+        turn::dispatchReady (slice (left));
     }
     return done && done();
 }
@@ -79,29 +47,21 @@ bool pumpUntil (int ms, const std::function<bool()>& done)
 void run (const std::function<bool()>& keepRunning)
 {
     auto* mm = juce::MessageManager::getInstance();
-#if JUCE_LINUX || JUCE_BSD
     if (keepRunning)
     {
         while (keepRunning())
-            dispatchReady (50);
+            turn::dispatchReady (50);
         return;
     }
     while (! mm->hasStopMessageBeenSent())
-        dispatchReady (1000);
+        turn::dispatchReady (1000);
     // What was posted before the quit still arrives, as with JUCE's loop; a bounded number of
     // turns, so that a stream of events cannot hold the quit up.
-    for (int turn = 0; turn < 100 && dispatchReady (0); ++turn)
+    for (int round = 0; round < 100 && turn::dispatchReady (0); ++round)
     {
     }
-#else
-    if (keepRunning)
-        while (keepRunning() && mm->runDispatchLoopUntil (50))
-        {
-        }
-    else
-        mm->runDispatchLoop();
-#endif
 }
+
 int runModal (juce::Component& component)
 {
     // As JUCE's Component::runModalLoop, with our loop in place of JUCE's, so that a box opened

@@ -17,13 +17,9 @@ bool isValid (const char* bytes, size_t numBytes);
 juce::String toString (const char* bytes, size_t numBytes);
 juce::String toString (const char* nulTerminated);
 
-// An environment variable's value; empty when it is not set.
+// An environment variable's value; empty when it is not set. On Windows it is read as UTF-16:
+// the ANSI code page that getenv converts to lacks most of the world's letters.
 juce::String environmentVariable (const char* name);
-
-// The program's arguments as main() got them, without the program's name. On Windows they come
-// from the UTF-16 command line instead: main()'s are in the ANSI code page, which turns any
-// character it lacks (most of the world's) into a "?" or the wrong letter.
-juce::StringArray programArguments (int argc, const char* const* argv);
 
 // A String whose bytes came in unchecked (JUCE's own MIDI port names, say), made safe.
 juce::String sanitised (const juce::String&);

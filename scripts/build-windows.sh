@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Cross-builds velmo.exe and the test programs for 64-bit Windows into build-windows/ (or
+# Cross-builds velmo.exe, the editor and the test programs for 64-bit Windows into build-windows/ (or
 # $BUILD_WINDOWS_DIR), with Debian's MinGW-w64 and JUCE module sources. Installs what is missing;
 # the libraries Debian ships no MinGW build of (libpng, libjpeg-turbo, expat, GoogleTest) are
 # built once from Debian's own sources into build-windows/deps/, which later runs reuse.
@@ -132,6 +132,6 @@ cmake_library googletest /usr/src/googletest -DBUILD_GMOCK=OFF -DINSTALL_GTEST=O
 
 cmake -S "$root" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DVELMO_WINDOWS_PREFIX="$prefix" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-# The editor does not build for Windows yet: without arguments, what does.
-[ $# -gt 0 ] || set -- --target velmo model_tests store_quit_tests
+# Without arguments: velmo, the editor and the test programs that build for Windows.
+[ $# -gt 0 ] || set -- --target velmo TesselVelmo model_tests store_quit_tests
 cmake --build "$out" -j"$jobs" "$@"

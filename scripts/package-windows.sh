@@ -19,8 +19,8 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}" >&2
 fi
 
-# The editor goes in once it links for Windows; until then the installer holds velmo.exe alone.
-with_editor=0
+# Without the editor (with_editor=0) the installer holds velmo.exe alone.
+with_editor=1
 targets=(velmo)
 [ "$with_editor" = 0 ] || targets+=(TesselVelmo)
 "$root/scripts/build-windows.sh" --target "${targets[@]}" >&2

@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
 # Cross-builds for Windows (scripts/build-windows.sh) and runs the model, simulator and CLI
-# suites under Wine, each case a CTest test of its own, in a throw-away Wine prefix. Installs
+# suites under Wine, each case a CTest test of its own, and the editor on a display of its own
+# (wine.EditorOpensPaintsAndSends), in a throw-away Wine prefix. Installs
 # Wine when it is missing. Arguments go to ctest (e.g. -R model.Transfer or -j1).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="${BUILD_WINDOWS_DIR:-$root/build-windows}"
 
-# Before the build: CMake finds Wine to run the tests through it.
-if ! command -v wine >/dev/null || ! command -v wineserver >/dev/null; then
+# Before the build: CMake finds Wine to run the tests through it. The editor's test drives it
+# on a display of its own with a window manager, X tools and ImageMagick.
+if ! command -v wine >/dev/null || ! command -v wineserver >/dev/null || ! command -v Xvfb >/dev/null \
+    || ! command -v openbox >/dev/null || ! command -v xdotool >/dev/null || ! command -v import >/dev/null; then
     SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
     $SUDO apt-get update
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends wine wine64
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends wine wine64 xvfb openbox xdotool imagemagick
 fi
 
-"$root/scripts/build-windows.sh" --target velmo model_tests store_quit_tests
+"$root/scripts/build-windows.sh" --target velmo TesselVelmo model_tests store_quit_tests
 
 # Quiet (no debug channels, no offer to install .NET or Gecko), 64-bit only, and private: the
 # prefix lives in a folder of its own under the build folder and goes at the end.
@@ -31,7 +34,7 @@ not_under_wine=(
     "model.Cli.FailuresAreOneLineWithTheirExitCode|the same, for /nonexistent"
     "model.Cli.PortsListsOutputsThenInputs|velmo ports on Windows' own MIDI service does not end under Wine here (no ALSA sequencer behind Wine's winmm); not looked into yet"
     "model.MidiSystem.TheSystemBackendFindsNoSequencerWhereThereIsNone|Linux's ALSA sequencer: Windows always has its MIDI service"
-    "model.UploadHandler.TheMessageLoopSeesTheProgressMoveDuringTheWrites|the message loop seam is Linux's alone: on Windows the upload's waits do not yet let the message thread's timers run"
+    "model.UploadHandler.TheMessageLoopSeesTheProgressMoveDuringTheWrites|under Wine the test's timer sees no change of the progress during the writes, although the waits hand over the thread's message queue; not understood yet"
     "model.SimSha256.AgreesWithSha256sum|runs Linux's sha256sum"
     "model.StoreSettings.FolderFollowsTheUserAndXdgConfigHome|Linux's XDG rules; on Windows JUCE keeps the file in the common folder (C:\\ProgramData\\QavloAudio\\TSL)"
     "model.Sheets.SheetRefusesWhatItCannotUseAndLeavesNoFileBehind|expects Linux's words for the error (Not a directory); Windows says Path not found"
@@ -63,10 +66,10 @@ linux_build="${BUILD_DIR:-$root/build}"
 [ -f "$linux_build/CMakeCache.txt" ] || cmake -S "$root" -B "$linux_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$linux_build" -j"$(nproc)" --target velmo
 echo "== velmo.exe against Linux's velmo" >&2
-"$root/tests/windows/compare_velmo.py" --linux "$linux_build/cli/velmo_artefacts/RelWithDebInfo/velmo" \
+"$root/tests/wine/compare_velmo.py" --linux "$linux_build/cli/velmo_artefacts/RelWithDebInfo/velmo" \
     --windows "$out/cli/velmo_artefacts/RelWithDebInfo/velmo.exe" --work "$WINEPREFIX.compare"
 rm -rf "$WINEPREFIX.compare"
 
 echo "== the installer" >&2
 setup="$("$root/scripts/package-windows.sh")"
-"$root/tests/windows/installer_test.sh" "$setup" "$(sed -n 's/^project(TesselVelmo VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")" "$out"
+"$root/tests/wine/installer_test.sh" "$setup" "$(sed -n 's/^project(TesselVelmo VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")" "$out"

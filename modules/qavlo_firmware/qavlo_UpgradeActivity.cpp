@@ -1,5 +1,7 @@
 #include "qavlo_UpgradeActivity.h"
 
+#include "SessionEndBlock.h"
+
 #include <atomic>
 
 namespace qavlo
@@ -17,8 +19,18 @@ UnitState getUnitState()
     return erased.load() ? UnitState::erasedWaiting : UnitState::idle;
 }
 
-ScopedUnitBusy::ScopedUnitBusy() { ++busyMarks; }
-ScopedUnitBusy::~ScopedUnitBusy() { --busyMarks; }
+// A log-off is held up, with the refusal's words, from the first mark to the last.
+ScopedUnitBusy::ScopedUnitBusy()
+{
+    if (busyMarks++ == 0)
+        sessionendblock::begin (quitRefusedMessage);
+}
+
+ScopedUnitBusy::~ScopedUnitBusy()
+{
+    if (--busyMarks == 0)
+        sessionendblock::end();
+}
 
 void setUnitErased (bool isErased) { erased = isErased; }
 

@@ -95,7 +95,7 @@ void MainApp::applyDisplayScale()
     if (setting.isNotEmpty() && ! desktopscale::parse (setting).has_value())
         std::cerr << "Tessel Velmo: VELMO_SCALE takes a factor from 0.5 to 4, such as 2, 1.5 or 150%; it is ignored"
                   << std::endl;
-    desktopscale::applyToAllWindows (desktopscale::choose (desktopscale::fromThisDesktop (given)));
+    desktopscale::apply (desktopscale::fromThisDesktop (given));
 }
 
 void MainApp::shutdown()

@@ -1,13 +1,11 @@
-// Text from the system as Windows gives it: UTF-16, read with the wide functions. The narrow
-// ones (getenv, main()'s argv) convert to the ANSI code page, which loses every character it
-// lacks: an account named in another alphabet would find no folder of its own.
+// The environment as Windows keeps it: UTF-16, read with the wide function. getenv converts to
+// the ANSI code page, which loses every letter it lacks: an account named in another alphabet
+// would find no folder of its own.
 #include "Utf8Text.h"
 
 #include "WindowsHeaders.h"
-#include <shellapi.h>
 
 #include <cstring>
-#include <cwchar>
 #include <string>
 
 namespace utf8text
@@ -34,7 +32,6 @@ juce::String environmentVariable (const char* name)
     std::wstring value (256, L'\0');
     for (;;)
     {
-        SetLastError (ERROR_SUCCESS);
         const auto length = GetEnvironmentVariableW (wideName.c_str(), value.data(), (DWORD) value.size());
         if (length == 0)
             return {};
@@ -42,27 +39,5 @@ juce::String environmentVariable (const char* name)
             return fromWide (value.data(), (int) length);
         value.resize (length);   // the size it needs, with the terminating NUL
     }
-}
-
-juce::StringArray programArguments (int argc, const char* const* argv)
-{
-    int count = 0;
-    auto** wide = CommandLineToArgvW (GetCommandLineW(), &count);
-    juce::StringArray args;
-    // The C library splits the command line by rules of its own, which differ from these for
-    // some runs of quotes and backslashes: should the two disagree on the count, its word counts.
-    if (wide != nullptr && count == argc)
-    {
-        for (int i = 1; i < count; ++i)
-            args.add (fromWide (wide[i], (int) std::wcslen (wide[i])));
-    }
-    else
-    {
-        for (int i = 1; i < argc; ++i)
-            args.add (toString (argv[i]));
-    }
-    if (wide != nullptr)
-        LocalFree (wide);
-    return args;
 }
 } // namespace utf8text

@@ -36,7 +36,7 @@ before="$(ours)"
 wine "$setup" /S || fail "the installer ended with exit code $?"
 wineserver -w
 
-for file in velmo.exe tessel-velmo.ico LICENSE.txt uninstall.exe; do
+for file in "Tessel Velmo.exe" velmo.exe tessel-velmo.ico LICENSE.txt uninstall.exe; do
     [ -f "$folder/$file" ] || fail "not installed: $folder/$file"
 done
 [ -f "$shortcut" ] || fail "no Start-menu entry: $shortcut"
