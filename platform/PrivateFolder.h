@@ -11,6 +11,10 @@ namespace privatefolder
 // absolute, else ~/.local/state on Linux; %LOCALAPPDATA% on Windows. Not made here.
 juce::File stateHome();
 
+// The folder under stateHome() where the program keeps its files, as help texts name it to the
+// user: "$XDG_STATE_HOME/tessel-velmo" on Linux, "%LOCALAPPDATA%\tessel-velmo" on Windows.
+juce::String programStateFolderName();
+
 // The account's folder for files that last as long as the program runs: tessel-velmo in
 // $XDG_RUNTIME_DIR where that is an absolute folder of the account's own that nobody else can
 // reach, else tessel-velmo/run in stateHome() (always so on Windows).

@@ -97,8 +97,6 @@ juce::String toString (const char* nulTerminated)
     return nulTerminated == nullptr ? juce::String() : toString (nulTerminated, std::strlen (nulTerminated));
 }
 
-juce::String environmentVariable (const char* name) { return toString (std::getenv (name)); }
-
 juce::String sanitised (const juce::String& text)
 {
     const char* raw = text.toRawUTF8();

@@ -17,7 +17,8 @@ bool isValid (const char* bytes, size_t numBytes);
 juce::String toString (const char* bytes, size_t numBytes);
 juce::String toString (const char* nulTerminated);
 
-// An environment variable's value; empty when it is not set.
+// An environment variable's value; empty when it is not set. On Windows it is read as UTF-16:
+// the ANSI code page that getenv converts to lacks most of the world's letters.
 juce::String environmentVariable (const char* name);
 
 // A String whose bytes came in unchecked (JUCE's own MIDI port names, say), made safe.

@@ -59,3 +59,17 @@ done
 
 cd "$out"
 ctest --output-on-failure -j"$(nproc)" -E "$exclude" "$@"
+
+# velmo.exe against the Linux velmo on the same generated inputs; the Linux build's velmo is
+# built first (only that target) when it is missing or out of date.
+linux_build="${BUILD_DIR:-$root/build}"
+[ -f "$linux_build/CMakeCache.txt" ] || cmake -S "$root" -B "$linux_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$linux_build" -j"$(nproc)" --target velmo
+echo "== velmo.exe against Linux's velmo" >&2
+"$root/tests/wine/compare_velmo.py" --linux "$linux_build/cli/velmo_artefacts/RelWithDebInfo/velmo" \
+    --windows "$out/cli/velmo_artefacts/RelWithDebInfo/velmo.exe" --work "$WINEPREFIX.compare"
+rm -rf "$WINEPREFIX.compare"
+
+echo "== the installer" >&2
+setup="$("$root/scripts/package-windows.sh")"
+"$root/tests/wine/installer_test.sh" "$setup" "$(sed -n 's/^project(TesselVelmo VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")" "$out"

@@ -6,10 +6,11 @@
 #include <optional>
 
 // POSIX's setenv and unsetenv; Windows' C library has _putenv_s, where an empty value clears.
+// On Windows the value is UTF-8 made UTF-16, as the program reads it back.
 inline void setEnvironmentVariable (const char* name, const char* value)
 {
    #ifdef _WIN32
-    _putenv_s (name, value);
+    _wputenv_s (juce::String (name).toWideCharPointer(), juce::String (juce::CharPointer_UTF8 (value)).toWideCharPointer());
    #else
     setenv (name, value, 1);
    #endif

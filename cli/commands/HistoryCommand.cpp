@@ -1,5 +1,6 @@
 #include "CommandSupport.h"
 #include "qavlo_UpgradeHistory.h"
+#include "PrivateFolder.h"
 
 #include <ostream>
 #include <vector>
@@ -54,7 +55,7 @@ int showHistory (const Options&, Streams& s)
 Command makeHistoryCommand()
 {
     return { "history", "velmo history",
-             "list every firmware upload so far, newest last (kept in $XDG_STATE_HOME/tessel-velmo)",
+             "list every firmware upload so far, newest last (kept in " + privatefolder::programStateFolderName() + ")",
              [] (const juce::StringArray& args, Streams& streams)
              {
                  return runCommand (args, streams, {}, false, showHistory);

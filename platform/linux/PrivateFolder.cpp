@@ -81,4 +81,6 @@ juce::File stateHome()
         return juce::File (given);
     return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/state");
 }
+
+juce::String programStateFolderName() { return "$XDG_STATE_HOME/tessel-velmo"; }
 } // namespace privatefolder

@@ -135,6 +135,8 @@ juce::File stateHome()
     return juce::File::getSpecialLocation (juce::File::windowsLocalAppData);
 }
 
+juce::String programStateFolderName() { return "%LOCALAPPDATA%\\tessel-velmo"; }
+
 juce::Result runtimeFolder (juce::File& folder)
 {
     folder = stateHome().getChildFile ("tessel-velmo").getChildFile ("run");

@@ -56,9 +56,20 @@ TEST (Utf8Text, SanitisesStringsThatHoldBrokenBytes)
 
 TEST (Utf8Text, EnvironmentVariablesAreTextFromOutsideToo)
 {
+#ifdef _WIN32
+    // Windows keeps the environment as UTF-16: what UTF-8 cannot say is a lone surrogate, and
+    // a name in any alphabet must arrive whole, not through the ANSI code page.
+    _wputenv_s (L"VELMO_UTF8_TEST", L"C:\\x\xD800y");
+    EXPECT_EQ (utf8text::environmentVariable ("VELMO_UTF8_TEST"), utf8 ("C:\\x\xEF\xBF\xBDy"));
+    _wputenv_s (L"VELMO_UTF8_TEST", L"C:\\Users\\Zo\x00EB \x0395\x03BB\x03AD\x03BD\x03B7 \x5C71\x7530");
+    EXPECT_EQ (utf8text::environmentVariable ("VELMO_UTF8_TEST"),
+               utf8 ("C:\\Users\\Zo\xC3\xAB \xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7 \xE5\xB1\xB1\xE7\x94\xB0"));
+    _wputenv_s (L"VELMO_UTF8_TEST", L"");
+#else
     {
         const ScopedEnvironmentVariable invalid ("VELMO_UTF8_TEST", "/tmp/\xC0\xBB\xFF");
         EXPECT_EQ (utf8text::environmentVariable ("VELMO_UTF8_TEST"), utf8 ("/tmp/\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"));
     }
+#endif
     EXPECT_EQ (utf8text::environmentVariable ("VELMO_UTF8_TEST"), juce::String());
 }

@@ -304,6 +304,21 @@ TEST_F (Cli, ModesAndModelsInAnyLetterCase)
     EXPECT_EQ (r.err, "velmo: unknown command \"nope\"; try velmo --help\n");
 }
 
+TEST_F (Cli, HistoryHelpNamesThisSystemsFolder)
+{
+#if JUCE_WINDOWS
+    const juce::String folder ("(kept in %LOCALAPPDATA%\\tessel-velmo)"), otherSystems ("XDG_STATE_HOME");
+#else
+    const juce::String folder ("(kept in $XDG_STATE_HOME/tessel-velmo)"), otherSystems ("LOCALAPPDATA");
+#endif
+    for (const auto& help : { velmo ({ "help", "history" }), velmo ({ "--help" }) })
+    {
+        EXPECT_EQ (help.code, 0);
+        EXPECT_TRUE (help.out.contains (folder)) << help.out;
+        EXPECT_FALSE (help.out.contains (otherSystems)) << help.out;
+    }
+}
+
 TEST_F (Cli, ShowNamesCarryNoLeadingBlank)
 {
     int indented = 0;
