@@ -2,7 +2,8 @@
 # The editor's Windows build under Wine, driven from the X display Wine draws on, as a person
 # would: its window opens at the size it has on Linux, paints the keyboard, paints again after
 # a click (Wine lacks the vertical-blank wait JUCE paints on), "Send Data" reaches a simulated
-# unit, and the window follows the display's scale unless VELMO_SCALE replaces it. Runs on a display of its own (tests/with-own-display.sh) in the Wine prefix
+# unit, "Load File" opens a file dialog, and the window follows the display's scale unless
+# VELMO_SCALE replaces it. Runs on a display of its own (tests/with-own-display.sh) in the Wine prefix
 # that scripts/test-windows.sh made; the one argument is the editor's .exe.
 set -uo pipefail
 editor="$1"
@@ -74,6 +75,17 @@ waitFor repainted || fail "the window did not change after a click on a control"
 clickAt 589 441
 sent() { grep -q '^sim: transfer messages=' "$work/output"; }
 waitFor sent || fail "Send Data did not reach the simulated unit"
+
+# "Load File" opens Windows' own file dialog, titled as on Linux; Escape closes it. Return first
+# dismisses the box that says the mapping was sent.
+boxTitled() { xdotool search --name "^$1\$" >/dev/null 2>&1; }
+noBoxTitled() { ! boxTitled "$1"; }
+xdotool key --window "$window" Return
+clickAt 695 441
+waitFor boxTitled "Load Mapping" || fail "Load File opened no dialog titled Load Mapping"
+chooser="$(xdotool search --name '^Load Mapping$' | head -n1)"
+xdotool key --window "$chooser" Escape
+waitFor noBoxTitled "Load Mapping" || fail "Escape left the file dialog open"
 stopEditor
 
 # HiDPI: Windows' scale for the display, here 125 % (120 dots per inch), is JUCE's own and stays
@@ -94,4 +106,4 @@ startEditor VELMO_SCALE=1
 waitFor sizeNear 979 473 || fail "with VELMO_SCALE=1 at 125 % the window is $(geometry), not about 979x473"
 stopEditor
 
-echo "the window opened at 979x473, painted the keyboard and the change a click made, Send Data reached the unit, and the window followed the display's 125 % unless VELMO_SCALE said otherwise"
+echo "the window opened at 979x473, painted the keyboard and the change a click made, Send Data reached the unit, Load File opened a file dialog, and the window followed the display's 125 % unless VELMO_SCALE said otherwise"
