@@ -36,9 +36,14 @@ waitFor() {
 
 editorWindow() { window="$(xdotool search --name '^Tessel Velmo V[0-9.]*$' 2>/dev/null | head -n1)"; [ -n "$window" ]; }
 # Starts the editor with a simulated Tessel 4, with the environment given as NAME=VALUE
-# arguments, and waits for its window.
+# arguments, and waits for its window. Each start keeps its settings in a folder of its own, so
+# that it is an editor in its own right even while the one before still lets go of its
+# single-instance lock.
+starts=0
 startEditor() {
-    env "$@" VELMO_SETTINGS_ROOT="$(winepath -w "$work")" wine "$editor" --simulate "Tessel 4" >"$work/output" 2>&1 &
+    starts=$((starts + 1))
+    mkdir -p "$work/settings-$starts"
+    env "$@" VELMO_SETTINGS_ROOT="$(winepath -w "$work/settings-$starts")" wine "$editor" --simulate "Tessel 4" >"$work/output" 2>&1 &
     app=$!
     waitFor editorWindow || fail "no editor window appeared"
 }
@@ -90,7 +95,8 @@ stopEditor
 
 # HiDPI: Windows' scale for the display, here 125 % (120 dots per inch), is JUCE's own and stays
 # unless VELMO_SCALE replaces it. Wine reads it when a program starts.
-geometry() { xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p'; }
+# The window is found again each time: Wine may replace the X window of a new one as it settles.
+geometry() { editorWindow && xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p'; }
 # Within a pixel of W x H: a scale that is not a whole number rounds either way.
 sizeNear() {
     local w h
