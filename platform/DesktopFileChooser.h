@@ -3,8 +3,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <optional>
 
-// The desktop's own file chooser (zenity or kdialog on Linux), run as a program of its own
-// that the message loop watches. Nothing waits on it: the windows keep answering, and a quit
+// The desktop's own file chooser: zenity or kdialog on Linux, run as a program of its own
+// that the message loop watches; Windows' own file dialogs there. Nothing waits on it: the windows keep answering, and a quit
 // ends the chooser with the rest. While it is open, the program's windows take no input, as
 // under any modal dialog, and a click on one of them brings the chooser forward.
 namespace desktopchooser

@@ -5,10 +5,12 @@
 #include <memory>
 
 // Keeps the editor to one instance and hands a second launch's command line to the running
-// one. The running instance holds a lock on a file in the account's private folder (see
-// PrivateFolder.h) and listens on a local socket beside it. Nobody but the account can reach
-// either, and each end also checks that the other is the same account: another account can
-// neither receive the command line (file paths and all) nor keep the editor from starting.
+// one. The running instance holds a lock and listens for later launches: on Linux a locked
+// file in the account's private folder (see PrivateFolder.h) and a local socket beside it, on
+// Windows a named mutex and a named pipe of the account's session, named after the account.
+// Nobody but the account can reach either, and each end also checks that the other is the same
+// account: another account can neither receive the command line (file paths and all) nor keep
+// the editor from starting.
 //
 // The identity is the application's name together with its settings folder: editors that keep
 // their settings elsewhere (tests do) are never each other's second instance.
@@ -31,6 +33,7 @@ public:
 
     // Why this launch cannot keep to one instance, as a sentence; empty when it can.
     juce::String getProblem() const { return problem; }
+    // Where Linux keeps the lock and the socket; none on Windows.
     juce::File getLockFile() const;
     juce::File getSocketFile() const;
 

@@ -2,6 +2,7 @@
 #include "WindowsHeaders.h"
 
 #include <juce_events/juce_events.h>
+#include <algorithm>
 
 namespace juce
 {
@@ -12,18 +13,31 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace messageloop::turn
 {
+namespace
+{
+// Handles what is queued now, and what that brings with it, a bounded number of messages, so
+// that a stream of them cannot hold the caller up. False when nothing was queued.
+bool dispatchQueued()
+{
+    MSG message;
+    int handled = 0;
+    while (handled < 1000 && PeekMessageW (&message, nullptr, 0, 0, PM_NOREMOVE) && juce::dispatchNextMessageOnSystemQueue (true))
+        ++handled;
+    return handled > 0;
+}
+} // namespace
+
 // JUCE's runDispatchLoopUntil (0) handles a single message of the thread's queue: a wait that
 // pumps in short slices could then leave the timers' and painting messages queued behind the
-// windows' own. This handles what is queued now, and what that brings with it, a bounded
-// number of messages, so that a stream of them cannot hold the wait up.
+// windows' own. And a wait for new messages alone would miss those a look at the queue has
+// already seen, but left there: what is queued goes first.
 bool dispatchReady (int timeoutMs)
 {
-    if (MsgWaitForMultipleObjectsEx (0, nullptr, (DWORD) timeoutMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE) != WAIT_OBJECT_0)
+    if (dispatchQueued())
+        return true;
+    if (MsgWaitForMultipleObjectsEx (0, nullptr, (DWORD) std::max (0, timeoutMs), QS_ALLINPUT, MWMO_INPUTAVAILABLE) != WAIT_OBJECT_0)
         return false;
-    MSG message;
-    for (int handled = 0; handled < 1000 && PeekMessageW (&message, nullptr, 0, 0, PM_NOREMOVE); ++handled)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            break;
+    dispatchQueued();
     return true;
 }
 } // namespace messageloop::turn

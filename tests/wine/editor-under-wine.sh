@@ -2,7 +2,8 @@
 # The editor's Windows build under Wine, driven from the X display Wine draws on, as a person
 # would: its window opens at the size it has on Linux, paints the keyboard, paints again after
 # a click (Wine lacks the vertical-blank wait JUCE paints on), "Send Data" reaches a simulated
-# unit, and the window follows the display's scale unless VELMO_SCALE replaces it. Runs on a display of its own (tests/with-own-display.sh) in the Wine prefix
+# unit, "Load File" opens a file dialog, and the window follows the display's scale unless
+# VELMO_SCALE replaces it. Runs on a display of its own (tests/with-own-display.sh) in the Wine prefix
 # that scripts/test-windows.sh made; the one argument is the editor's .exe.
 set -uo pipefail
 editor="$1"
@@ -35,9 +36,14 @@ waitFor() {
 
 editorWindow() { window="$(xdotool search --name '^Tessel Velmo V[0-9.]*$' 2>/dev/null | head -n1)"; [ -n "$window" ]; }
 # Starts the editor with a simulated Tessel 4, with the environment given as NAME=VALUE
-# arguments, and waits for its window.
+# arguments, and waits for its window. Each start keeps its settings in a folder of its own, so
+# that it is an editor in its own right even while the one before still lets go of its
+# single-instance lock.
+starts=0
 startEditor() {
-    env "$@" VELMO_SETTINGS_ROOT="$(winepath -w "$work")" wine "$editor" --simulate "Tessel 4" >"$work/output" 2>&1 &
+    starts=$((starts + 1))
+    mkdir -p "$work/settings-$starts"
+    env "$@" VELMO_SETTINGS_ROOT="$(winepath -w "$work/settings-$starts")" wine "$editor" --simulate "Tessel 4" >"$work/output" 2>&1 &
     app=$!
     waitFor editorWindow || fail "no editor window appeared"
 }
@@ -74,11 +80,23 @@ waitFor repainted || fail "the window did not change after a click on a control"
 clickAt 589 441
 sent() { grep -q '^sim: transfer messages=' "$work/output"; }
 waitFor sent || fail "Send Data did not reach the simulated unit"
+
+# "Load File" opens Windows' own file dialog, titled as on Linux; Escape closes it. Return first
+# dismisses the box that says the mapping was sent.
+boxTitled() { xdotool search --name "^$1\$" >/dev/null 2>&1; }
+noBoxTitled() { ! boxTitled "$1"; }
+xdotool key --window "$window" Return
+clickAt 695 441
+waitFor boxTitled "Load Mapping" || fail "Load File opened no dialog titled Load Mapping"
+chooser="$(xdotool search --name '^Load Mapping$' | head -n1)"
+xdotool key --window "$chooser" Escape
+waitFor noBoxTitled "Load Mapping" || fail "Escape left the file dialog open"
 stopEditor
 
 # HiDPI: Windows' scale for the display, here 125 % (120 dots per inch), is JUCE's own and stays
 # unless VELMO_SCALE replaces it. Wine reads it when a program starts.
-geometry() { xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p'; }
+# The window is found again each time: Wine may replace the X window of a new one as it settles.
+geometry() { editorWindow && xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p'; }
 # Within a pixel of W x H: a scale that is not a whole number rounds either way.
 sizeNear() {
     local w h
@@ -94,4 +112,4 @@ startEditor VELMO_SCALE=1
 waitFor sizeNear 979 473 || fail "with VELMO_SCALE=1 at 125 % the window is $(geometry), not about 979x473"
 stopEditor
 
-echo "the window opened at 979x473, painted the keyboard and the change a click made, Send Data reached the unit, and the window followed the display's 125 % unless VELMO_SCALE said otherwise"
+echo "the window opened at 979x473, painted the keyboard and the change a click made, Send Data reached the unit, Load File opened a file dialog, and the window followed the display's 125 % unless VELMO_SCALE said otherwise"
