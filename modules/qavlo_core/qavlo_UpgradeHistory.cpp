@@ -6,7 +6,7 @@
 
 #include <juce_cryptography/juce_cryptography.h>
 
-#include <ctime>
+#include <cstdio>
 
 namespace qavlo
 {
@@ -132,11 +132,28 @@ private:
 
 juce::String UpgradeRecord::timeText() const
 {
-    const std::time_t seconds = (std::time_t) (time.toMilliseconds() / 1000);
-    std::tm utc {};
-    gmtime_r (&seconds, &utc);
-    char text[32];
-    std::strftime (text, sizeof (text), "%Y-%m-%dT%H:%M:%SZ", &utc);
+    // Worked out here rather than by gmtime: Windows' refuses times before 1970 and after 3000,
+    // which a history may hold, and would leave the field empty. The calendar is the proleptic
+    // Gregorian one gmtime uses, and the year is written as strftime's %Y writes it, unpadded.
+    const auto milliseconds = time.toMilliseconds();
+    const auto seconds = milliseconds / 1000 - (milliseconds % 1000 < 0 ? 1 : 0);
+    const auto secondOfDay = ((seconds % 86400) + 86400) % 86400;
+    const auto days = (seconds - secondOfDay) / 86400;
+
+    // Days since 1970-01-01 to a date, in 400-year eras that begin on 1 March.
+    const auto shifted = days + 719468;
+    const auto era = (shifted >= 0 ? shifted : shifted - 146096) / 146097;
+    const auto dayOfEra = shifted - era * 146097;
+    const auto yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const auto dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const auto monthFromMarch = (5 * dayOfYear + 2) / 153;
+    const auto day = dayOfYear - (153 * monthFromMarch + 2) / 5 + 1;
+    const auto month = monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9;
+    const auto year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+
+    char text[48];
+    std::snprintf (text, sizeof (text), "%lld-%02d-%02dT%02d:%02d:%02dZ", (long long) year, (int) month, (int) day,
+                   (int) (secondOfDay / 3600), (int) (secondOfDay / 60 % 60), (int) (secondOfDay % 60));
     return text;
 }
 

@@ -8,7 +8,8 @@ namespace
 {
 namespace fs = std::filesystem;
 
-fs::path pathOf (const juce::File& f) { return fs::path (f.getFullPathName().toStdString()); }
+// From UTF-8 as such: Windows reads a plain std::string in its ANSI code page.
+fs::path pathOf (const juce::File& f) { return fs::u8path (f.getFullPathName().toRawUTF8()); }
 
 // The file at the end of the chain of links, or nothing for a loop (or a chain longer than
 // the system itself would follow).

@@ -8,7 +8,7 @@ set -euo pipefail
 setup="$1"
 version="$2"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
-WINEPREFIX="$(mktemp -d "$3/wine-installer.XXXXXX")"
+WINEPREFIX="$(mktemp -d "$(cd "$3" && pwd)/wine-installer.XXXXXX")"   # Wine wants it absolute
 export WINEPREFIX
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
 wine wineboot --init >/dev/null 2>&1
