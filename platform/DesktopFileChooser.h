@@ -31,4 +31,15 @@ bool bringOpenOneForward();
 
 // The desktop chooser's process while one is open, else 0. For tests.
 int openProcessId();
+
+// Where a chooser opens: the start itself when it is a folder or a file, else the folder it
+// names, else `otherwise` (the place the desktop's own choosers start from).
+inline juce::File startingPoint (const juce::File& start, const juce::File& otherwise)
+{
+    if (start != juce::File() && (start.isDirectory() || start.existsAsFile()))
+        return start;
+    if (start != juce::File() && start.getParentDirectory().isDirectory())
+        return start.getParentDirectory();
+    return otherwise;
+}
 } // namespace desktopchooser

@@ -50,20 +50,9 @@ std::optional<Program> installedProgram()
     return std::nullopt;
 }
 
-// Where the chooser opens: the start itself when it is a folder or a file, else the folder it
-// names, else the user's home.
-juce::File startingPoint (const juce::File& start)
-{
-    if (start != juce::File() && (start.isDirectory() || start.existsAsFile()))
-        return start;
-    if (start != juce::File() && start.getParentDirectory().isDirectory())
-        return start.getParentDirectory();
-    return juce::File::getSpecialLocation (juce::File::userHomeDirectory);
-}
-
 juce::StringArray argumentsFor (const Program& program, const Request& request, juce::pointer_sized_uint ownerWindow)
 {
-    const auto start = startingPoint (request.start);
+    const auto start = startingPoint (request.start, juce::File::getSpecialLocation (juce::File::userHomeDirectory));
     const auto patterns = juce::StringArray::fromTokens (request.patterns, ";,", "\"").joinIntoString (" ").trim();
     juce::StringArray args (program.path.getFullPathName());
     if (program.isKdialog)

@@ -8,17 +8,6 @@ namespace desktopchooser
 namespace
 {
 juce::FileChooser* openOne = nullptr;
-
-// Where the dialog opens: the start itself when it is a folder or a file, else the folder it
-// names, else the user's documents.
-juce::File startingPoint (const juce::File& start)
-{
-    if (start != juce::File() && (start.isDirectory() || start.existsAsFile()))
-        return start;
-    if (start != juce::File() && start.getParentDirectory().isDirectory())
-        return start.getParentDirectory();
-    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
-}
 } // namespace
 
 bool available() { return juce::FileChooser::isPlatformDialogAvailable(); }
@@ -30,7 +19,7 @@ std::optional<juce::File> choose (const Request& request)
     if (bringOpenOneForward())
         return juce::File();
     using Browser = juce::FileBrowserComponent;
-    juce::FileChooser chooser (request.title, startingPoint (request.start), request.patterns, true, false, request.owner);
+    juce::FileChooser chooser (request.title, startingPoint (request.start, juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)), request.patterns, true, false, request.owner);
     const int flags = Browser::canSelectFiles | (request.save ? Browser::saveMode | Browser::warnAboutOverwriting : Browser::openMode);
     // Shared with the callback, which JUCE may still call after a quit has ended the wait.
     auto answer = std::make_shared<std::optional<juce::File>>();
