@@ -302,9 +302,16 @@ TEST_F (QuitDuringUpgrade, ClosingTheEditorWhileABoxWaitsFollowsTheUnit)
             ASSERT_TRUE (askWindowManagerToClose (editorWindow));
             const auto box = shownWindowTitled ("Tessel Velmo");
             ASSERT_TRUE (box.isNotEmpty()) << "no question the second time";
-            const auto boxArea = areaOf (box);
-            run ({ "xdotool", "mousemove", "--window", box, juce::String (boxArea.getWidth() / 2 - 44),
-                   juce::String (boxArea.getHeight() - 42), "click", "1" });
+            // Clicked again until the editor ends: on a loaded machine the box can still be
+            // moving into place, or the first press can go to the window manager, as it maps.
+            EXPECT_TRUE (waitFor ([&]
+            {
+                const auto boxArea = areaOf (box);
+                run ({ "xdotool", "mousemove", "0", "0" });
+                run ({ "xdotool", "mousemove", "--window", box, juce::String (boxArea.getWidth() / 2 - 44),
+                       juce::String (boxArea.getHeight() - 42), "click", "1" });
+                return editor.waitForProcessToFinish (3000);
+            }, 30000)) << "Quit did not quit; the editor said:\n" << output();
         }
         EXPECT_TRUE (editor.waitForProcessToFinish (30000)) << "the editor did not quit";
         EXPECT_EQ (editor.getExitCode(), 0u) << output();
