@@ -45,7 +45,14 @@ startEditor() {
     mkdir -p "$work/settings-$starts"
     env "$@" VELMO_SETTINGS_ROOT="$(winepath -w "$work/settings-$starts")" wine "$editor" --simulate "Tessel 4" >"$work/output" 2>&1 &
     app=$!
-    waitFor editorWindow || fail "no editor window appeared"
+    windowOrEnded() { editorWindow || ! kill -0 "$app" 2>/dev/null; }
+    waitFor windowOrEnded || fail "no editor window appeared"
+    if ! editorWindow; then
+        wait "$app"
+        local status=$?
+        app=""
+        fail "the editor ended (exit code $status) before its window appeared"
+    fi
 }
 stopEditor() {
     kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
@@ -83,13 +90,17 @@ waitFor sent || fail "Send Data did not reach the simulated unit"
 
 # "Load File" opens Windows' own file dialog, titled as on Linux; Escape closes it. Return first
 # dismisses the box that says the mapping was sent.
+# Keys go through the X server to the focused window, never as events sent to one window
+# (xdotool key --window): an Escape sent so to the dialog, which goes at the press, came back
+# in one start out of three as a held-down Escape to the next editor once it had the focus,
+# and Escape quits the editor.
 boxTitled() { xdotool search --name "^$1\$" >/dev/null 2>&1; }
 noBoxTitled() { ! boxTitled "$1"; }
-xdotool key --window "$window" Return
+xdotool key Return
 clickAt 695 441
 waitFor boxTitled "Load Mapping" || fail "Load File opened no dialog titled Load Mapping"
 chooser="$(xdotool search --name '^Load Mapping$' | head -n1)"
-xdotool key --window "$chooser" Escape
+xdotool windowactivate --sync "$chooser" key Escape
 waitFor noBoxTitled "Load Mapping" || fail "Escape left the file dialog open"
 stopEditor
 
