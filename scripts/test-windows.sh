@@ -32,11 +32,7 @@ wineserver -w
 not_under_wine=(
     "model.Cli.UsageAndLoadErrors|expects a Linux path in velmo's message (/no/such/file.velmo), which Windows shows as Z:\\no\\such\\file.velmo"
     "model.Cli.FailuresAreOneLineWithTheirExitCode|the same, for /nonexistent"
-    "model.Cli.PortsListsOutputsThenInputs|velmo ports on Windows' own MIDI service does not end under Wine here (no ALSA sequencer behind Wine's winmm); not looked into yet"
     "model.MidiSystem.TheSystemBackendFindsNoSequencerWhereThereIsNone|Linux's ALSA sequencer: Windows always has its MIDI service"
-    "model.UploadHandler.TheMessageLoopSeesTheProgressMoveDuringTheWrites|JUCE's timer thread posts its ticks to the message thread, and in a console test program under Wine nothing posted from another thread reaches it, as above"
-    "model.SingleInstanceLink.OneInstancePerSettingsFolderWhichTakesLaterLaunches|the hand-over's pipe thread posts the command line to the message thread, and in a console test program under Wine nothing posted from another thread reaches it (the editor under Wine does get them); not understood yet"
-    "model.MessageLoopOnWindows.AsyncCallsArriveDuringAWait|passes alone, but not after a case whose other thread posted to the message thread, as above"
     "model.SimSha256.AgreesWithSha256sum|runs Linux's sha256sum"
     "model.StoreSettings.FolderFollowsTheUserAndXdgConfigHome|Linux's XDG rules; on Windows JUCE keeps the file in the common folder (C:\\ProgramData\\QavloAudio\\TSL)"
     "model.Sheets.SheetRefusesWhatItCannotUseAndLeavesNoFileBehind|expects Linux's words for the error (Not a directory); Windows says Path not found"
@@ -59,8 +55,12 @@ for entry in "${not_under_wine[@]}"; do
     exclude="${exclude:+$exclude|}^${name//./\\.}\$"
 done
 
+# On an X display of their own, as a Windows program always has a desktop: without one Wine
+# makes no windows, and JUCE reaches its message thread from other threads through a hidden
+# window. Its posts then went to the posting thread itself and were lost, so that timers, the
+# single-instance hand-over never arrived, and `velmo ports` never ended.
 cd "$out"
-ctest --output-on-failure -j"$(nproc)" -E "$exclude" "$@"
+"$root/tests/with-own-display.sh" ctest --output-on-failure -j"$(nproc)" -E "$exclude" "$@"
 
 # velmo.exe against the Linux velmo on the same generated inputs; the Linux build's velmo is
 # built first (only that target) when it is missing or out of date.

@@ -2,9 +2,10 @@
 # The editor's Windows build under Wine, driven from the X display Wine draws on, as a person
 # would: its window opens at the size it has on Linux, paints the keyboard, paints again after
 # a click (Wine lacks the vertical-blank wait JUCE paints on), "Send Data" reaches a simulated
-# unit, "Load File" opens a file dialog, and the window follows the display's scale unless
-# VELMO_SCALE replaces it. Runs on a display of its own (tests/with-own-display.sh) in the Wine prefix
-# that scripts/test-windows.sh made; the one argument is the editor's .exe.
+# unit, "Load File" opens a file dialog, a second start hands over to it, and the window follows
+# the display's scale unless VELMO_SCALE replaces it. Runs on a display of its own
+# (tests/with-own-display.sh) in the Wine prefix that scripts/test-windows.sh made; the one
+# argument is the editor's .exe.
 set -uo pipefail
 editor="$1"
 work="$(mktemp -d "${WINEPREFIX:?needs the Wine prefix of scripts/test-windows.sh}/editor-test.XXXXXX")"
@@ -102,6 +103,14 @@ waitFor boxTitled "Load Mapping" || fail "Load File opened no dialog titled Load
 chooser="$(xdotool search --name '^Load Mapping$' | head -n1)"
 xdotool windowactivate --sync "$chooser" key Escape
 waitFor noBoxTitled "Load Mapping" || fail "Escape left the file dialog open"
+
+# A second start with the same settings hands its command line to the running editor and ends,
+# leaving the one window.
+env VELMO_SETTINGS_ROOT="$(winepath -w "$work/settings-1")" timeout 120 wine "$editor" --simulate "Tessel 4" >"$work/second" 2>&1
+status=$?
+[ "$status" -eq 0 ] || fail "a second start ended with exit code $status: $(cat "$work/second")"
+[ "$(xdotool search --name '^Tessel Velmo V[0-9.]*$' | wc -l)" -eq 1 ] || fail "a second start left $(xdotool search --name '^Tessel Velmo V[0-9.]*$' | wc -l) editor windows"
+kill -0 "$app" 2>/dev/null || fail "the running editor ended at a second start"
 stopEditor
 
 # HiDPI: Windows' scale for the display, here 125 % (120 dots per inch), is JUCE's own and stays
@@ -123,4 +132,4 @@ startEditor VELMO_SCALE=1
 waitFor sizeNear 979 473 || fail "with VELMO_SCALE=1 at 125 % the window is $(geometry), not about 979x473"
 stopEditor
 
-echo "the window opened at 979x473, painted the keyboard and the change a click made, Send Data reached the unit, Load File opened a file dialog, and the window followed the display's 125 % unless VELMO_SCALE said otherwise"
+echo "the window opened at 979x473, painted the keyboard and the change a click made, Send Data reached the unit, Load File opened a file dialog, a second start handed over and ended, and the window followed the display's 125 % unless VELMO_SCALE said otherwise"
