@@ -41,10 +41,28 @@ juce::String linuxUpdateDeviceNameHelp (const juce::String& portListing)
     return text + "The MIDI ports the system knows now (aconnect -l):\n\n" + portListing;
 }
 
+juce::String windowsUpdateDeviceNameHelp (bool deviceManagerOpened)
+{
+    return juce::String ("To update the displaying name of your device:\n\n"
+                         "1. Turn off your device (or unplug its USB cable).\n\n"
+                         "2. ")
+         + (deviceManagerOpened ? "In \"Device Manager\", which has opened, "
+                                : "Open \"Device Manager\" (right-click the Start button), then ")
+         + "choose \"Show hidden devices\" on the \"View\" menu,\n"
+           "open \"Sound, video and game controllers\",\n"
+           "right-click your device and choose \"Uninstall device\".\n"
+           "Windows keeps the name it first saw until then\n(uninstalling needs an administrator).\n\n"
+           "3. Turn on your device again: Windows sets it up afresh\nand reads its name from it.\n\n"
+           "4. Click \"Connect\": the list shows the new name.";
+}
+
 juce::String runUpdateDeviceNameHelp()
 {
-    if ((juce::SystemStats::getOperatingSystemType() & juce::SystemStats::MacOSX) != 0)
+    const auto os = juce::SystemStats::getOperatingSystemType();
+    if ((os & juce::SystemStats::MacOSX) != 0)
         return macUpdateDeviceNameHelp();
+    if ((os & juce::SystemStats::Windows) != 0)
+        return windowsUpdateDeviceNameHelp (juce::Process::openDocument ("devmgmt.msc", {}));
     return linuxUpdateDeviceNameHelp (alsaPortListing());
 }
 } // namespace qavlo
