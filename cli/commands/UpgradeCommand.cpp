@@ -1,6 +1,7 @@
 #include "CommandSupport.h"
 #include "HeldSignals.h"
 #include "PrivateFolder.h"
+#include "ProgramArguments.h"
 #include "Simulation.h"
 #include "UpgradableUnit.h"
 #include "qavlo_DeviceHelpers.h"
@@ -150,14 +151,6 @@ private:
     double heldAt = -1;
     bool stopped = false;
 };
-
-// A word the shell takes as it is.
-juce::String shellWord (const juce::String& text)
-{
-    if (text.isNotEmpty() && text.containsOnly ("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_./-+=:,"))
-        return text;
-    return "'" + text.replace ("'", "'\\''") + "'";
-}
 
 bool isUpgradeModePort (const juce::String& name) { return qavlo::DeviceHelpers::validDeviceName (name, false, true); }
 
@@ -316,7 +309,7 @@ int upgrade (const Options& o, Streams& s)
     if (simulatedUnit != nullptr)
         simulatedUnit->holdReports();
 
-    const auto flashAgain = "velmo upgrade " + (online ? juce::String ("--online") : shellWord (file.getFullPathName()))
+    const auto flashAgain = "velmo upgrade " + (online ? juce::String ("--online") : programarguments::shellWord (file.getFullPathName()))
                           + " --pid " + juce::String (pid);
     InterruptibleFlash interruptible (progress, flashAgain);
     progress.onFlashingBegins = [&interruptible] { interruptible.begin(); };

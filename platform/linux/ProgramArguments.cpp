@@ -21,6 +21,13 @@ juce::StringArray read (int argc, char* argv[])
     return given;
 }
 
+juce::String shellWord (const juce::String& text)
+{
+    if (text.isNotEmpty() && text.containsOnly ("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_./-+=:,"))
+        return text;
+    return "'" + text.replace ("'", "'\\''") + "'";
+}
+
 void handToJuce (const char* programName, const juce::StringArray& given)
 {
     // JUCE keeps the pointers, so the text lives as long as the program.

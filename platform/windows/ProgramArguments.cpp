@@ -19,6 +19,16 @@ juce::StringArray read (int, char*[])
     return given;
 }
 
+// cmd splits words at blanks and at , ; = and reads & | < > ^ ( ) itself, PowerShell a few more;
+// both take a double-quoted word as one, and a Windows file name holds no double quote. (Inside
+// the quotes cmd still expands %NAME% and PowerShell $name, which file names seldom hold.)
+juce::String shellWord (const juce::String& text)
+{
+    if (text.isNotEmpty() && text.containsOnly ("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_./-+:\\"))
+        return text;
+    return "\"" + text + "\"";
+}
+
 // JUCE's GUI application on Windows reads GetCommandLineW() itself.
 void handToJuce (const char*, const juce::StringArray&) {}
 } // namespace programarguments
