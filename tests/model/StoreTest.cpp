@@ -110,7 +110,9 @@ TEST (StoreSettings, FolderFollowsTheUserAndXdgConfigHome)
         auto user = o;
         user.commonToAllUsers = false;
         if (! c.runsAsRoot)
+        {
             EXPECT_EQ (user.getDefaultFile(), o.getDefaultFile());
+        }
     }
 
     const ScopedEnvironmentVariable root ("VELMO_SETTINGS_ROOT", "/tmp/velmo-settings");
