@@ -32,7 +32,7 @@ juce::PropertiesFile::Options Settings::makeOptions (bool runsAsRoot)
         return o;
     }
 
-    // A normal user's file goes where the system keeps settings, where JUCE does not.
+    // A normal user's file goes to the folder the system keeps settings in, where JUCE has its own.
     if (! runsAsRoot)
         if (const auto home = settingshome::userFolder(); home.isNotEmpty())
             o.folderName = juce::File (home).getChildFile (o.folderName).getFullPathName();
