@@ -1,7 +1,4 @@
-// The X window system's own headers and JUCE's access to them, for the resource database.
-#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include "DesktopScale.h"
-#include "Utf8Text.h"
 
 #include <cmath>
 
@@ -19,36 +16,6 @@ std::optional<double> number (const juce::String& text)
         return std::nullopt;
     return t.getDoubleValue();
 }
-
-#if JUCE_LINUX || JUCE_BSD
-// The resource database as xrdb leaves it on the first screen's root window.
-juce::String xResourceDatabase()
-{
-    auto* windowSystem = juce::XWindowSystem::getInstance();
-    auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
-    if (display == nullptr)
-        return {};
-    auto* x11 = juce::X11Symbols::getInstance();
-    juce::XWindowSystemUtilities::ScopedXLock lock;
-    const auto property = x11->xInternAtom (display, "RESOURCE_MANAGER", True);
-    if (property == None)
-        return {};
-    juce::XWindowSystemUtilities::GetXProperty prop (display, x11->xRootWindow (display, 0), property, 0, 1 << 20, false,
-                                                     XA_STRING);
-    if (! prop.success || prop.data == nullptr || prop.actualFormat != 8)
-        return {};
-    return juce::String::fromUTF8 (reinterpret_cast<const char*> (prop.data), (int) prop.numItems);
-}
-
-// JUCE on Linux reads neither Xft.dpi nor GDK_SCALE: the program finds the desktop's scale.
-constexpr bool juceFollowsTheDesktop = false;
-#else
-juce::String xResourceDatabase() { return {}; }
-
-// Elsewhere JUCE follows the desktop's scale itself (on Windows, per monitor, through its
-// per-monitor DPI awareness): only a scale the user gives replaces it.
-constexpr bool juceFollowsTheDesktop = true;
-#endif
 } // namespace
 
 std::optional<double> parse (const juce::String& text)
@@ -108,21 +75,6 @@ double choose (const Sources& sources)
     if (auto s = fromXftDpi (sources.xResources))
         return *s;
     return 1.0;
-}
-
-Sources fromThisDesktop (const juce::String& commandLineValue)
-{
-    if (juceFollowsTheDesktop)
-        return { commandLineValue, utf8text::environmentVariable ("VELMO_SCALE"), {}, {} };
-    return { commandLineValue, utf8text::environmentVariable ("VELMO_SCALE"), utf8text::environmentVariable ("GDK_SCALE"),
-             xResourceDatabase() };
-}
-
-void apply (const Sources& sources)
-{
-    if (juceFollowsTheDesktop && ! parse (sources.commandLine).has_value() && ! parse (sources.setting).has_value())
-        return;
-    applyToAllWindows (choose (sources));
 }
 
 void applyToAllWindows (double scale)

@@ -21,6 +21,10 @@ juce::Component* findOwner (const juce::Component* dialog = nullptr);
 // and tooltips on the screen are hidden: the dialog takes the user's attention from them.
 void keepAbove (juce::Component& dialog, juce::Component* owner);
 
+// The window system's part of keepAbove (linux/ and windows/): WM_TRANSIENT_FOR, the dialog
+// type and the modal state on X11; nothing on Windows.
+void setWindowSystemOwner (juce::Component& dialog, juce::Component* owner);
+
 // The window the dialog's window system says it belongs to; null when it names none, or none
 // of this program's windows. For tests.
 juce::Component* ownerOf (juce::Component& dialog);

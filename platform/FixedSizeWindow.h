@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include "WindowSizeHints.h"
 
 // Holds a top-level window at the size it has when this is made, in a way window managers
 // understand: equal minimum and maximum size hints, so none offers to maximise or resize it.
@@ -19,10 +20,7 @@ public:
 
     // The minimum and maximum size the window system holds for a window; empty when it holds
     // none, or there is no window system to ask.
-    struct SizeHints
-    {
-        juce::Rectangle<int> minimum, maximum;
-    };
+    using SizeHints = windowsizehints::SizeHints;
     static SizeHints readSizeHints (juce::Component& window);
 
 private:

@@ -1,13 +1,10 @@
 #include "MidiPorts.h"
 #include "DeviceListWatcher.h"
+#include "MidiSystem.h"
 #include "Utf8Text.h"
 
 #include <algorithm>
 #include <mutex>
-
-#if JUCE_LINUX || JUCE_BSD
- #include <alsa/asoundlib.h>
-#endif
 
 namespace midiports
 {
@@ -71,35 +68,14 @@ juce::Array<juce::MidiDeviceInfo> sanitised (juce::Array<juce::MidiDeviceInfo> i
     return infos;
 }
 
-#if JUCE_LINUX || JUCE_BSD
-// The ALSA library writes its own complaints to standard error (a machine without a sequencer
-// gets several lines per lookup); we say what went wrong ourselves.
-void ignoreAlsaError (const char*, int, const char*, int, const char*, ...) {}
-#endif
-
 // JUCE 7.0.5 tells nobody when ports come or go, but asks the system afresh on every listing
 // (ALSA on Linux, winmm on Windows): a watcher compares the lists about once a second.
 class JuceBackend final : public Backend, public DeviceLister
 {
 public:
-    JuceBackend()
-    {
-       #if JUCE_LINUX || JUCE_BSD
-        snd_lib_error_set_handler (&ignoreAlsaError);
-       #endif
-    }
+    JuceBackend() { midisystem::silenceLibraryComplaints(); }
 
-    bool hasMidiSystem() override
-    {
-       #if JUCE_LINUX || JUCE_BSD
-        // JUCE opens the sequencer the same way and, when that fails, lists nothing.
-        snd_seq_t* sequencer = nullptr;
-        if (snd_seq_open (&sequencer, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) < 0 || sequencer == nullptr)
-            return false;
-        snd_seq_close (sequencer);
-       #endif
-        return true;
-    }
+    bool hasMidiSystem() override { return midisystem::isAvailable(); }
 
     juce::Array<juce::MidiDeviceInfo> getOutputs() override { return listOutputs(); }
     juce::Array<juce::MidiDeviceInfo> getInputs() override { return listInputs(); }

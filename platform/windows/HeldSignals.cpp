@@ -1,6 +1,6 @@
 // The Windows side of cli/HeldSignals.h: the console's Ctrl+C and Ctrl+Break stand for SIGINT and
 // SIGTERM, and its close (or the user's log-off) for a hang-up. Compiled into velmo's library in
-// place of cli/HeldSignals.cpp.
+// place of linux/HeldSignals.cpp.
 #include "HeldSignals.h"
 
 #include "WindowsHeaders.h"

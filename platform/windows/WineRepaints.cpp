@@ -1,4 +1,4 @@
-// Compiled inside JUCE's GUI module, from GuiModuleAdditions.cpp.
+// Compiled inside JUCE's GUI module, from JuceGuiBasicsWithWineRepaints.cpp.
 //
 // JUCE 7.0.5 on Windows paints what changed in a window when the display's vertical blank comes
 // (IDXGIOutput::WaitForVBlank on a thread of its own). Wine 8 does not implement that wait

@@ -1,12 +1,9 @@
 #include "VantryImpl.h"
 #include "Arrays.h"
+#include "SettingsHome.h"
 #include "Utf8Text.h"
 
 #include <utility>
-
-#if JUCE_LINUX || JUCE_BSD
- #include <unistd.h>
-#endif
 
 JUCE_IMPLEMENT_SINGLETON (Vantry)
 
@@ -14,14 +11,10 @@ Settings::Settings() { properties.setStorageParameters (makeOptions()); }
 
 juce::PropertiesFile::Options Settings::makeOptions()
 {
-   #if JUCE_LINUX || JUCE_BSD
-    return makeOptions (geteuid() == 0);
-   #else
-    return makeOptions (false);
-   #endif
+    return makeOptions (settingshome::runsAsSuperuser());
 }
 
-juce::PropertiesFile::Options Settings::makeOptions ([[maybe_unused]] bool runsAsRoot)
+juce::PropertiesFile::Options Settings::makeOptions (bool runsAsRoot)
 {
     juce::PropertiesFile::Options o;
     o.applicationName = "TSL";
@@ -39,17 +32,10 @@ juce::PropertiesFile::Options Settings::makeOptions ([[maybe_unused]] bool runsA
         return o;
     }
 
-   #if JUCE_LINUX || JUCE_BSD
-    // JUCE would put a normal user's file in a visible folder of the home directory; Linux
-    // programs keep settings under $XDG_CONFIG_HOME, which must be absolute to count.
+    // A normal user's file goes to the folder the system keeps settings in, where JUCE has its own.
     if (! runsAsRoot)
-    {
-        auto config = utf8text::environmentVariable ("XDG_CONFIG_HOME");
-        if (! juce::File::isAbsolutePath (config))
-            config = juce::File ("~/.config").getFullPathName();
-        o.folderName = juce::File (config).getChildFile (o.folderName).getFullPathName();
-    }
-   #endif
+        if (const auto home = settingshome::userFolder(); home.isNotEmpty())
+            o.folderName = juce::File (home).getChildFile (o.folderName).getFullPathName();
     return o;
 }
 

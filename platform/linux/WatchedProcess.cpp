@@ -2,19 +2,16 @@
 
 #include <juce_events/juce_events.h>
 
-#if JUCE_LINUX || JUCE_BSD
- #include <cerrno>
- #include <csignal>
- #include <fcntl.h>
- #include <string>
- #include <poll.h>
- #include <sys/wait.h>
- #include <unistd.h>
- #include <vector>
- #if JUCE_LINUX
-  #include <sys/prctl.h>
-  #include <sys/syscall.h>
- #endif
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <string>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 struct WatchedProcess::Impl final : private juce::Timer
 {
@@ -38,18 +35,16 @@ struct WatchedProcess::Impl final : private juce::Timer
         for (auto& t : texts)
             argv.push_back (t.data());
         argv.push_back (nullptr);
-        [[maybe_unused]] const auto parent = ::getpid();
+        const auto parent = ::getpid();
         const int lastDescriptor = (int) juce::jlimit (3L, 65535L, ::sysconf (_SC_OPEN_MAX));
 
         const auto child = ::fork();
         if (child == 0)
         {
-           #if JUCE_LINUX
             // A chooser left behind by an editor that was killed would answer nobody.
             ::prctl (PR_SET_PDEATHSIG, SIGTERM);
             if (::getppid() != parent)
                 ::_exit (127);
-           #endif
             ::dup2 (pipeEnds[1], STDOUT_FILENO);
             if (nullDevice >= 0)
             {
@@ -57,7 +52,7 @@ struct WatchedProcess::Impl final : private juce::Timer
                 ::dup2 (nullDevice, STDERR_FILENO);
             }
             // Nothing of ours goes along: not our sockets, nor the signals we hold back.
-           #if JUCE_LINUX && defined (SYS_close_range)
+           #if defined (SYS_close_range)
             if (::syscall (SYS_close_range, 3U, ~0U, 0U) != 0)
            #endif
                 for (int fd = 3; fd <= lastDescriptor; ++fd)
@@ -173,15 +168,6 @@ private:
         output = -1;
     }
 };
-#else
-// No desktop programs to watch yet on other systems: nothing starts.
-struct WatchedProcess::Impl
-{
-    bool start (const juce::StringArray&, Finished) { return false; }
-    void stop() {}
-    int pid = 0;
-};
-#endif
 
 WatchedProcess::WatchedProcess() : impl (std::make_unique<Impl>()) {}
 WatchedProcess::~WatchedProcess() = default;

@@ -1,22 +1,20 @@
-// JUCE's GUI module, compiled here in place of its own juce_gui_basics.cpp (see the top
+// JUCE's GUI module on Linux, compiled here in place of its own juce_gui_basics.cpp (see the top
 // CMakeLists.txt), with two additions: the sleeping peer of SleepingPeer.h, and the window-list
 // title of WindowTitle.h. They have to live in the module's own translation unit, the only one
 // that sees JUCE's Linux peer class and its window system. The module must come first, before
-// any other header.
+// any other header. Windows has its own: windows/JuceGuiBasicsWithWineRepaints.cpp.
 #include <juce_gui_basics/juce_gui_basics.cpp>
 
-#include "SleepingPeer.h"
-#include "WindowTitle.h"
+#include "../SleepingPeer.h"
+#include "../WindowTitle.h"
 
 #include <cstring>
 
-#if JUCE_LINUX || JUCE_BSD
- #include <juce_events/native/juce_linux_EventLoopInternal.h>
-#endif
+#include <juce_events/native/juce_linux_EventLoopInternal.h>
 
 // The peer's timer and pending areas are private members of JUCE 7.0.5's Linux peer; other
 // versions keep JUCE's own peer until this has been checked against them.
-#if (JUCE_LINUX || JUCE_BSD) && JUCE_MAJOR_VERSION == 7 && JUCE_MINOR_VERSION == 0 && JUCE_BUILDNUMBER == 5
+#if JUCE_MAJOR_VERSION == 7 && JUCE_MINOR_VERSION == 0 && JUCE_BUILDNUMBER == 5
 namespace juce
 {
 namespace sleepingpeer
@@ -124,8 +122,6 @@ bool isPaintingTimerRunning (juce::ComponentPeer& peer)
 }
 
 bool isSleepingPeer (juce::ComponentPeer& peer) { return dynamic_cast<juce::sleepingpeer::Peer*> (&peer) != nullptr; }
-#elif JUCE_WINDOWS
- #include "windows/GuiModuleAdditions.cpp"
 #else
 juce::ComponentPeer* createSleepingPeer (juce::Component& window, int styleFlags, void* nativeWindowToAttachTo)
 {
@@ -139,7 +135,6 @@ bool isSleepingPeer (juce::ComponentPeer&) { return false; }
 void handleXEventsAlreadyRead() {}
 #endif
 
-#if JUCE_LINUX || JUCE_BSD
 void setWindowListTitle (juce::ComponentPeer& peer, const juce::String& title)
 {
     using namespace juce;
@@ -157,6 +152,3 @@ void setWindowListTitle (juce::ComponentPeer& peer, const juce::String& title)
                               reinterpret_cast<const unsigned char*> (text), (int) std::strlen (text));
     x11->xFlush (display);
 }
-#elif ! JUCE_WINDOWS
-void setWindowListTitle (juce::ComponentPeer&, const juce::String&) {}
-#endif

@@ -6,7 +6,6 @@
 
 namespace programwindow
 {
-#if JUCE_LINUX || JUCE_BSD
 namespace
 {
 ::Display* display()
@@ -137,10 +136,4 @@ juce::pointer_sized_uint ownerOf (juce::pointer_sized_uint window)
     juce::XWindowSystemUtilities::ScopedXLock lock;
     return (juce::pointer_sized_uint) firstValue (d, (::Window) window, XA_WM_TRANSIENT_FOR, XA_WINDOW);
 }
-#else
-juce::pointer_sized_uint find (int) { return 0; }
-void keepAbove (juce::pointer_sized_uint, juce::Component&) {}
-void bringToFront (juce::pointer_sized_uint) {}
-juce::pointer_sized_uint ownerOf (juce::pointer_sized_uint) { return 0; }
-#endif
 } // namespace programwindow

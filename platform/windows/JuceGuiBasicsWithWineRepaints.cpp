@@ -1,7 +1,12 @@
-// The Windows side of SleepingPeer.h and WindowTitle.h, compiled inside JUCE's GUI module (from
-// JuceGuiBasicsWithSleepingPeer.cpp), where JUCE's Windows peer class is seen. Neither is needed
-// on Windows: windows keep JUCE's own peer, and the task bar shows the window's own title. What
-// Windows needs here instead is the painting that Wine leaves out (WineRepaints.cpp).
+// JUCE's GUI module on Windows, compiled here in place of its own juce_gui_basics.cpp (see the
+// top CMakeLists.txt), with the Windows side of SleepingPeer.h and WindowTitle.h, which need
+// JUCE's Windows peer class. Neither is needed on Windows: windows keep JUCE's own peer, and the
+// task bar shows the window's own title. What Windows needs here instead is the painting that
+// Wine leaves out (WineRepaints.cpp). The module must come first, before any other header.
+#include <juce_gui_basics/juce_gui_basics.cpp>
+
+#include "../SleepingPeer.h"
+#include "../WindowTitle.h"
 
 #include "WineRepaints.cpp"
 

@@ -2,10 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#if JUCE_LINUX || JUCE_BSD
- #include <csignal>
- #include <fcntl.h>
- #include <unistd.h>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace
 {
@@ -59,6 +58,3 @@ void routeTerminalSignalsToQuitRequests()
     sigemptyset (&ignore.sa_mask);
     ::sigaction (SIGPIPE, &ignore, nullptr);
 }
-#else
-void routeTerminalSignalsToQuitRequests() {}
-#endif
