@@ -120,7 +120,7 @@ void FirmwareUpgradeComponent::doStep1()
 
     // Wait up to 15 seconds (20 in automatic mode) for a unit to be connected; the title counts
     // the seconds. A unit plugged in ends the wait when its ports appear.
-    const auto unitThere = [this] { return ! DeviceHelpers::getIapDeviceNames (false, ! bTest_fwug).isEmpty(); };
+    const auto unitThere = [] { return ! DeviceHelpers::getIapDeviceNames (false, ! bTest_fwug).isEmpty(); };
     PortsChanged ports;
     const int rounds = bAuto ? 4 : 3, triesPerRound = 5;
     for (int attempt = 1; attempt <= rounds * triesPerRound; ++attempt)
