@@ -57,8 +57,8 @@ done
 
 # On an X display of their own, as a Windows program always has a desktop: without one Wine
 # makes no windows, and JUCE reaches its message thread from other threads through a hidden
-# window. Its posts then went to the posting thread itself and were lost, so that timers, the
-# single-instance hand-over never arrived, and `velmo ports` never ended.
+# window. Its posts then went to the posting thread itself and were lost: timers never ticked,
+# the single-instance hand-over never arrived and `velmo ports` never ended.
 cd "$out"
 "$root/tests/with-own-display.sh" ctest --output-on-failure -j"$(nproc)" -E "$exclude" "$@"
 
