@@ -3,19 +3,13 @@
 // No desktop programs to watch on Windows, whose file dialogs are the system's own: nothing starts.
 struct WatchedProcess::Impl
 {
-    bool start (const juce::StringArray&, Finished) { return false; }
-    void stop() {}
-    int pid = 0;
 };
 
-WatchedProcess::WatchedProcess() : impl (std::make_unique<Impl>()) {}
+WatchedProcess::WatchedProcess() = default;
 WatchedProcess::~WatchedProcess() = default;
 
-bool WatchedProcess::start (const juce::StringArray& arguments, Finished whenFinished)
-{
-    return impl->start (arguments, std::move (whenFinished));
-}
+bool WatchedProcess::start (const juce::StringArray&, Finished) { return false; }
 
-int WatchedProcess::processId() const { return impl->pid; }
+int WatchedProcess::processId() const { return 0; }
 
-void WatchedProcess::stop() { impl->stop(); }
+void WatchedProcess::stop() {}
