@@ -117,14 +117,13 @@ public:
         x11->xFlush (display);
     }
 
+    // The window is not deselected: it is usually gone already (its peer was just destroyed or
+    // made again), and asking the server about a gone window is an X error that JUCE prints.
+    // Its events, if any still come, find no callback; closing the connection drops them all.
     void unwatch (::Window handle)
     {
         if (display == nullptr || callbacks.erase (handle) == 0)
             return;
-        // The window may be gone already: JUCE's error handler takes the complaint.
-        auto* x11 = juce::X11Symbols::getInstance();
-        x11->xSelectInput (display, handle, NoEventMask);
-        x11->xFlush (display);
         if (callbacks.empty())
             close();
     }
