@@ -36,17 +36,6 @@ not_under_wine=(
     "model.SimSha256.AgreesWithSha256sum|runs Linux's sha256sum"
     "model.StoreSettings.FolderFollowsTheUserAndXdgConfigHome|Linux's XDG rules; on Windows JUCE keeps the file in the common folder (C:\\ProgramData\\QavloAudio\\TSL)"
     "model.Sheets.SheetRefusesWhatItCannotUseAndLeavesNoFileBehind|expects Linux's words for the error (Not a directory); Windows says Path not found"
-    "model.VelmoFirmwareList.PrintsTheOfferedFirmwareInListOrder|the test's firmware server is python3, which a Windows program under Wine cannot start"
-    "model.VelmoUpgradeOnline.FlashesTheNewestVersion|the same firmware server"
-    "model.VelmoUpgradeOnline.FlashesNothingWhenTheImageIsNotTheOneListed|the same firmware server"
-    "model.FirmwareList.KeepsOnlyEntriesWhosePidIsExactlyTheProducts|the same firmware server"
-    "model.FirmwareList.Products94And130ReadTheSpecialList|the same firmware server"
-    "model.FirmwareList.EachFailureHasItsText|the same firmware server"
-    "model.FirmwareList.SaysWhyNoListCame|the same firmware server"
-    "model.FirmwareList.ADocumentTypeDeclarationReadsNoOtherFile|the same firmware server"
-    "model.FirmwareDownload.ChecksTheDigestAndLeavesNoBadImage|the same firmware server"
-    "model.FirmwareDownload.FailsWithoutAWholeImage|the same firmware server"
-    "model.FirmwareDownload.NeitherASilentServerNorACancelLeavesAnImage|the same firmware server"
 )
 exclude=""
 for entry in "${not_under_wine[@]}"; do
@@ -54,6 +43,15 @@ for entry in "${not_under_wine[@]}"; do
     name="${entry%%|*}"
     exclude="${exclude:+$exclude|}^${name//./\\.}\$"
 done
+
+# The download cases' firmware servers are Linux's python3, which a Windows program cannot
+# start: a launcher on this side starts one for each case that connects to it (its port is
+# the one line it prints), in folders under the prefix that the cases reach through drive Z:.
+exec {launcherOut}< <(exec python3 "$root/tests/firmware_server.py" launcher "$WINEPREFIX/firmware-servers")
+launcher=$!
+trap 'kill "$launcher" 2>/dev/null; wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
+read -r -t 30 VELMO_FIRMWARE_LAUNCHER_PORT <&"$launcherOut" || { echo "The tests' firmware server launcher did not start." >&2; exit 1; }
+export VELMO_FIRMWARE_LAUNCHER_PORT
 
 # On an X display of their own, as a Windows program always has a desktop: without one Wine
 # makes no windows, and JUCE reaches its message thread from other threads through a hidden

@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 #include <juce_cryptography/juce_cryptography.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -16,46 +17,24 @@ struct ListEntry
     juce::String pid, name, version, fw, sha256 {};
 };
 
-// A real HTTP server on 127.0.0.1, on a port the system picks, serving a temporary folder.
-// While it lives QAVLO_FIRMWARE_URL points the program at it; afterwards the variable is as
-// it was. The server stops with the object, and also when the test process dies.
-// Three kinds of path stand for broken answers: under "truncated/" the server promises 100000
-// bytes, sends 1000 and closes; under "stall/" it sends the 1000 and then nothing for a minute;
-// under "silent/" it accepts the request, says nothing for a minute, and then answers as for
-// the path without "silent/" (so a program that waits that long gets a whole answer).
+// A real HTTP server on 127.0.0.1, on a port the system picks, serving a temporary folder: the
+// tests' firmware_server.py, whose comment says which paths stand for broken answers. While it
+// lives QAVLO_FIRMWARE_URL points the program at it; afterwards the variable is as it was. The
+// server stops with the object, and also when the test process dies.
+// A Windows build under Wine cannot start Linux's python3: there the server comes from the
+// script's launcher, which the Windows test run starts on the Linux side and names in
+// VELMO_FIRMWARE_LAUNCHER_PORT; the folder it serves is reached through Wine's drive Z:.
 class FirmwareServer
 {
 public:
     FirmwareServer()
     {
+       #if JUCE_WINDOWS
+        startFromLauncher();
+       #else
         folder = juce::File::createTempFile ("velmo-fwserver");
         folder.createDirectory();
-
-        // Prints its port once it listens; quits when its parent (this process) has gone.
-        const char* script =
-            "import functools, http.server, os, sys, threading, time\n"
-            "class Quiet(http.server.SimpleHTTPRequestHandler):\n"
-            "    def log_message(self, *args): pass\n"
-            "    def do_GET(self):\n"
-            "        if self.path.startswith('/silent/'):\n"
-            "            time.sleep(60)\n"
-            "            self.path = self.path[len('/silent'):]\n"
-            "        if not self.path.startswith(('/stall/', '/truncated/')): return super().do_GET()\n"
-            "        self.send_response(200)\n"
-            "        self.send_header('Content-Length', '100000')\n"
-            "        self.end_headers()\n"
-            "        self.wfile.write(b'x' * 1000)\n"
-            "        self.wfile.flush()\n"
-            "        if self.path.startswith('/stall/'): time.sleep(60)\n"
-            "server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(Quiet, directory=sys.argv[1]))\n"
-            "parent = os.getppid()\n"
-            "def watch():\n"
-            "    while os.getppid() == parent: time.sleep(0.5)\n"
-            "    os._exit(0)\n"
-            "threading.Thread(target=watch, daemon=True).start()\n"
-            "print(server.server_address[1], flush=True)\n"
-            "server.serve_forever()\n";
-        if (process.start (juce::StringArray { "python3", "-c", script, folder.getFullPathName() },
+        if (process.start (juce::StringArray { "python3", VELMO_FIRMWARE_SERVER_SCRIPT, "serve", folder.getFullPathName() },
                            juce::ChildProcess::wantStdOut))
         {
             // The first line is the port; nothing else is ever printed.
@@ -65,6 +44,7 @@ public:
                 line += c;
             port = line.trim().getIntValue();
         }
+       #endif
         pointProgramHere.emplace ("QAVLO_FIRMWARE_URL", address().toRawUTF8());
     }
 
@@ -94,6 +74,13 @@ public:
         {
             process.kill();
             process.waitForProcessToFinish (5000);
+        }
+        if (launcher != nullptr)
+        {
+            // The launcher ends the server once it sees its connection close; wait for that.
+            launcher.reset();
+            for (int i = 0; i < 100 && answers(); ++i)
+                juce::Thread::sleep (50);
         }
     }
 
@@ -131,8 +118,34 @@ public:
     }
 
 private:
+    void startFromLauncher()
+    {
+        const auto launcherPort = juce::SystemStats::getEnvironmentVariable ("VELMO_FIRMWARE_LAUNCHER_PORT", {}).getIntValue();
+        auto connection = std::make_unique<juce::StreamingSocket>();
+        if (launcherPort <= 0 || ! connection->connect ("127.0.0.1", launcherPort, 5000))
+            return;
+        // One line: the server's port and the Linux path of the folder it serves.
+        juce::String line;
+        char c = 0;
+        while (connection->waitUntilReady (true, 10000) == 1 && connection->read (&c, 1, true) == 1 && c != '\n')
+            line += c;
+        port = line.upToFirstOccurrenceOf (" ", false, false).getIntValue();
+        folder = juce::File ("Z:" + line.fromFirstOccurrenceOf (" ", false, false).trim().replaceCharacter ('/', '\\'));
+        if (port > 0 && folder.isDirectory())
+            launcher = std::move (connection);
+        else
+            port = 0;
+    }
+
+    bool answers() const
+    {
+        juce::StreamingSocket probe;
+        return probe.connect ("127.0.0.1", port, 1000);
+    }
+
     juce::File folder;
     juce::ChildProcess process;
+    std::unique_ptr<juce::StreamingSocket> launcher;
     int port = 0;
     std::optional<ScopedEnvironmentVariable> pointProgramHere;
 
