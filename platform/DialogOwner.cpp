@@ -38,6 +38,13 @@ juce::Component* findOwner (const juce::Component* dialog)
     return nullptr;
 }
 
+void paintWhereItWasPut (juce::Component& window)
+{
+    if (window.isShowing())
+        if (auto* peer = window.getPeer())
+            peer->performAnyPendingRepaintsNow();
+}
+
 void keepAbove (juce::Component& dialog, juce::Component* owner)
 {
     hideTooltips();

@@ -21,6 +21,12 @@ juce::Component* findOwner (const juce::Component* dialog = nullptr);
 // and tooltips on the screen are hidden: the dialog takes the user's attention from them.
 void keepAbove (juce::Component& dialog, juce::Component* owner);
 
+// Paints a window that has just been shown, at once. At its first paint JUCE 7.0.5 places a new
+// window once more, where it then believes the window is; should a window manager's passing
+// frame position have come in by then (on a loaded machine), the window went to the screen's
+// corner. Painted before any such news is read, it stays where the program put it.
+void paintWhereItWasPut (juce::Component& window);
+
 // The window system's part of keepAbove (linux/ and windows/): WM_TRANSIENT_FOR, the dialog
 // type and the modal state on X11; nothing on Windows.
 void setWindowSystemOwner (juce::Component& dialog, juce::Component* owner);

@@ -99,7 +99,12 @@ public:
                            const juce::String& message) override
     {
         // The box deletes itself when dismissed. Windows are made on the message thread only.
-        auto show = [icon, title, message] { makeBox (icon, title, message).release()->enterModalState (true, nullptr, true); };
+        auto show = [icon, title, message]
+        {
+            auto* box = makeBox (icon, title, message).release();
+            box->enterModalState (true, nullptr, true);
+            dialogowner::paintWhereItWasPut (*box);
+        };
         if (juce::MessageManager::existsAndIsCurrentThread())
             show();
         else

@@ -1,4 +1,5 @@
 #include "FixedSizeWindow.h"
+#include "DialogOwner.h"
 #include "SleepingPeer.h"
 
 FixedSizeWindow::FixedSizeWindow (juce::Component& w) : window (&w), width (w.getWidth()), height (w.getHeight())
@@ -45,13 +46,8 @@ void FixedSizeWindow::componentMovedOrResized (juce::Component&, bool, bool)
 void FixedSizeWindow::componentVisibilityChanged (juce::Component&)
 {
     watchHintChanges();
-    // At its first paint JUCE places a new window once more, where it then believes the window
-    // is. Should a window manager's passing frame position have come in by then, the window
-    // went to the screen's corner. Painting now, just before the window is shown, places it
-    // where the program put it.
-    if (window != nullptr && window->isShowing())
-        if (auto* peer = window->getPeer())
-            peer->performAnyPendingRepaintsNow();
+    if (window != nullptr)
+        dialogowner::paintWhereItWasPut (*window);
     holdSize();
 }
 

@@ -1,4 +1,5 @@
 #include "MessageLoop.h"
+#include "DialogOwner.h"
 #include "MessageLoopTurn.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -69,7 +70,10 @@ int runModal (juce::Component& component)
     // The result is shared with the callback, which may come after a quit has ended the wait.
     auto result = std::make_shared<std::optional<int>>();
     if (! component.isCurrentlyModal (false))
+    {
         component.enterModalState (true, juce::ModalCallbackFunction::create ([result] (int r) { *result = r; }), false);
+        dialogowner::paintWhereItWasPut (component);
+    }
     else
         juce::ModalComponentManager::getInstance()->attachCallback (&component, juce::ModalCallbackFunction::create ([result] (int r) { *result = r; }));
     // Focus goes back where it was once the box has gone, as with JUCE's loop.

@@ -32,6 +32,7 @@ juce::AlertWindow* openBox (juce::Component* askingWindow, juce::MessageBoxIconT
     auto* box = lookAndFeel.createAlertWindow (boxTitle, message, buttons[0], buttons[1], {}, icon, buttons.size(), owner);
     dialogowner::keepAbove (*box, owner);
     box->enterModalState (true, onAnswer != nullptr ? juce::ModalCallbackFunction::create (std::move (onAnswer)) : nullptr, true);
+    dialogowner::paintWhereItWasPut (*box);
     return box;
 }
 

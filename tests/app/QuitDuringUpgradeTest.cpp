@@ -222,7 +222,8 @@ TEST_F (QuitDuringUpgrade, ClosingTheEditorMidFlashWaitsForTheFlash)
     EXPECT_TRUE (refusal.isNotEmpty());
     if (refusal.isNotEmpty())
     {
-        const auto boxArea = areaOf (refusal), editorArea = areaOf (editorWindow);
+        // Where the box comes to rest: a loaded machine can show it before it is in place.
+        const auto boxArea = settledArea ([&] { return areaOf (refusal); }), editorArea = areaOf (editorWindow);
         EXPECT_NEAR (boxArea.getCentreX(), editorArea.getCentreX(), 8) << boxArea.toString() << " over " << editorArea.toString();
         EXPECT_NEAR (boxArea.getCentreY(), editorArea.getCentreY(), 30) << boxArea.toString() << " over " << editorArea.toString();
     }
@@ -284,7 +285,7 @@ TEST_F (QuitDuringUpgrade, ClosingTheEditorWhileABoxWaitsFollowsTheUnit)
         {
             const auto question = shownWindowTitled ("Tessel Velmo");
             ASSERT_TRUE (question.isNotEmpty()) << "no question";
-            const auto questionArea = areaOf (question), editorArea = areaOf (editorWindow);
+            const auto questionArea = settledArea ([&] { return areaOf (question); }), editorArea = areaOf (editorWindow);
             EXPECT_NEAR (questionArea.getCentreX(), editorArea.getCentreX(), 8) << questionArea.toString() << " over " << editorArea.toString();
             EXPECT_NEAR (questionArea.getCentreY(), editorArea.getCentreY(), 30) << questionArea.toString() << " over " << editorArea.toString();
             screenshot ("quit-asked-while-erased.png");
