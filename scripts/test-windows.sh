@@ -36,6 +36,9 @@ not_under_wine=(
     "model.SimSha256.AgreesWithSha256sum|runs Linux's sha256sum"
     "model.StoreSettings.FolderFollowsTheUserAndXdgConfigHome|Linux's XDG rules; on Windows JUCE keeps the file in the common folder (C:\\ProgramData\\QavloAudio\\TSL)"
     "model.Sheets.SheetRefusesWhatItCannotUseAndLeavesNoFileBehind|expects Linux's words for the error (Not a directory); Windows says Path not found"
+    "model.FirmwareList.SaysWhyNoListCame|a silent server: Wine's InternetCloseHandle leaves a read blocked on the socket in another thread waiting for ever (Windows ends it), so the cancel behind the time-outs never returns"
+    "model.FirmwareDownload.FailsWithoutAWholeImage|the same, for a server that stops sending"
+    "model.FirmwareDownload.NeitherASilentServerNorACancelLeavesAnImage|the same, for a silent server and a cancel"
 )
 exclude=""
 for entry in "${not_under_wine[@]}"; do

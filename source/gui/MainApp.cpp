@@ -1,4 +1,5 @@
 #include "MainApp.h"
+#include "CloseRequests.h"
 #include "ContentComponent.h"
 #include "DesktopScale.h"
 #include "EditorCommandLine.h"
@@ -141,6 +142,7 @@ MainApp::MainWindow::MainWindow (const juce::String& title)
     centreWithSize (getWidth(), getHeight());
     setResizable (false, false);
     addToDesktop();
+    closerequests::reachWhileAnotherIsModal (*this);
     // Before the window is shown: window managers read its size limits when they take it on.
     fixedSize = std::make_unique<FixedSizeWindow> (*this);
     setVisible (true);

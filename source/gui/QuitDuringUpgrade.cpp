@@ -19,6 +19,10 @@ const juce::String erasedQuestion (
 // The box on screen, if any, and which of the two it is. Message thread only.
 juce::Component::SafePointer<juce::AlertWindow> shownBox;
 bool shownIsRefusal = false;
+// True while a box is being made and shown. Windows can ask again meanwhile: a log-off asks
+// each of the program's windows in turn, and the next question arrives while the first one's
+// box is still being put on the screen. That asking gets the box being made, not a second one.
+bool opening = false;
 
 // A box centred over the window that asked and kept above that window, not above whatever
 // box happens to be innermost; it runs modally but waits for nobody, and deletes itself once
@@ -62,6 +66,8 @@ QuitDecision requestQuit (juce::Component* askingWindow, std::function<void()> q
     }
 
     const bool refuse = state == qavlo::UnitState::busy;
+    if (opening)
+        return refuse ? QuitDecision::refused : QuitDecision::asked;
     if (shownBox != nullptr && shownBox->isCurrentlyModal (false) && shownIsRefusal == refuse)
     {
         // One box at a time: a user who keeps asking gets the one that is up, in front.
@@ -72,6 +78,7 @@ QuitDecision requestQuit (juce::Component* askingWindow, std::function<void()> q
         shownBox->exitModalState (0);   // the other box, which no longer says what is true
 
     shownIsRefusal = refuse;
+    const juce::ScopedValueSetter<bool> beingOpened (opening, true);
     if (refuse)
     {
         shownBox = openBox (askingWindow, juce::MessageBoxIconType::WarningIcon, qavlo::quitRefusedMessage, { "OK" }, nullptr);
