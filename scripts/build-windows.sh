@@ -133,5 +133,5 @@ cmake_library googletest /usr/src/googletest -DBUILD_GMOCK=OFF -DINSTALL_GTEST=O
 cmake -S "$root" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DVELMO_WINDOWS_PREFIX="$prefix" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 # Without arguments: velmo, the editor and the test programs that build for Windows.
-[ $# -gt 0 ] || set -- --target velmo TesselVelmo model_tests store_quit_tests
+[ $# -gt 0 ] || set -- --target velmo TesselVelmo model_tests store_quit_tests gui_tests
 cmake --build "$out" -j"$jobs" "$@"

@@ -16,7 +16,7 @@ if ! command -v wine >/dev/null || ! command -v wineserver >/dev/null || ! comma
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends wine wine64 xvfb openbox xdotool imagemagick
 fi
 
-"$root/scripts/build-windows.sh" --target velmo TesselVelmo model_tests store_quit_tests
+"$root/scripts/build-windows.sh" --target velmo TesselVelmo model_tests store_quit_tests gui_tests
 
 # Quiet (no debug channels, no offer to install .NET or Gecko), 64-bit only, and private: the
 # prefix lives in a folder of its own under the build folder and goes at the end.
