@@ -26,6 +26,13 @@ export WINEPREFIX
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
 wine wineboot --init >/dev/null 2>&1
 wineserver -w
+# Wine's server and services start with the first Windows program of a run and keep what it
+# inherited open, its output included: the case that started them would hold its place in ctest
+# until the end, so that only one case ran at a time. A console that waits for input that never
+# comes starts them here, with nothing of ctest's, and keeps them for the whole run; with them
+# Wine's desktop, on a display of the console's own that lasts as long (without a display the
+# desktop has no screen, and JUCE's windows then failed).
+exec {wineKeeper}> >(exec "$root/tests/with-own-display.sh" wine cmd.exe >/dev/null 2>&1)
 
 # Cases that cannot pass under Wine yet, each with its reason; the README lists them too. They
 # are left out by name, and the run says so first.

@@ -10,6 +10,16 @@
 
 #include <gtest/gtest.h>
 
+#if JUCE_WINDOWS
+ #ifndef NOMINMAX
+  #define NOMINMAX
+ #endif
+ #ifndef WIN32_LEAN_AND_MEAN
+  #define WIN32_LEAN_AND_MEAN
+ #endif
+ #include <windows.h>
+#endif
+
 // What a new user noticed first: the load note, the About boxes, fixed-size windows.
 namespace
 {
@@ -27,6 +37,26 @@ struct Polish : StoreFixture
 
 juce::Rectangle<int> sizeOf (const juce::Component& c) { return { c.getWidth(), c.getHeight() }; }
 
+// The smallest and largest size the window system lets the user give the window. On X11 they
+// are the size hints, which JUCE overwrites when it places a window and FixedSizeWindow writes
+// back. On Windows the window's own style holds it: a window with neither a border to drag nor
+// a maximise button stays at the size it has.
+FixedSizeWindow::SizeHints heldSizeOf (juce::Component& window)
+{
+#if JUCE_WINDOWS
+    auto* peer = window.getPeer();
+    if (peer == nullptr)
+        return {};
+    const auto style = GetWindowLongPtrW (static_cast<HWND> (peer->getNativeHandle()), GWL_STYLE);
+    if ((style & (WS_THICKFRAME | WS_MAXIMIZEBOX)) != 0)
+        return {};
+    return { sizeOf (window), sizeOf (window) };
+#else
+    return FixedSizeWindow::readSizeHints (window);
+#endif
+}
+
+#if ! JUCE_WINDOWS
 // Takes a window's size hints away from outside the program, as JUCE does when it places a
 // window without telling the component (at the first paint after it let go of the window's
 // image, for one). True when xprop did it.
@@ -39,6 +69,7 @@ bool removeSizeHintsOf (juce::Component& window)
     xprop.readAllProcessOutput();
     return xprop.getExitCode() == 0;
 }
+#endif
 } // namespace
 
 TEST_F (Polish, LoadingAFileOfNoKnownModeSaysItWasLoadedAsCubase)
@@ -117,8 +148,8 @@ TEST_F (Polish, MainWindowAndAboutBoxAreFixedSizeForTheWindowManagerAndAgainstFo
 
     // Hints that JUCE overwrites when it places the window come back.
     pump (400);
-    EXPECT_TRUE (pumpUntil ([&] { const auto h = FixedSizeWindow::readSizeHints (window); return h.minimum == editorSize && h.maximum == editorSize; }));
-    auto hints = FixedSizeWindow::readSizeHints (window);
+    EXPECT_TRUE (pumpUntil ([&] { const auto h = heldSizeOf (window); return h.minimum == editorSize && h.maximum == editorSize; }));
+    auto hints = heldSizeOf (window);
     EXPECT_EQ (hints.minimum, editorSize);
     EXPECT_EQ (hints.maximum, editorSize);
 
@@ -130,18 +161,21 @@ TEST_F (Polish, MainWindowAndAboutBoxAreFixedSizeForTheWindowManagerAndAgainstFo
     EXPECT_EQ (sizeOf (window), editorSize);
     EXPECT_EQ (sizeOf (content), editorSize);
     EXPECT_EQ (content.getCommandButton ("Send Data")->getBounds(), sendButtonBefore);
-    EXPECT_TRUE (pumpUntil ([&] { return FixedSizeWindow::readSizeHints (window).maximum == editorSize; }));
+    EXPECT_TRUE (pumpUntil ([&] { return heldSizeOf (window).maximum == editorSize; }));
 
+#if ! JUCE_WINDOWS
     // Hints taken away with no word to the window come back too, with nothing polling for it.
+    // (Another X client can take them; Windows has no such hints apart from the style above.)
     ASSERT_TRUE (removeSizeHintsOf (window));
-    EXPECT_TRUE (pumpUntil ([&] { const auto h = FixedSizeWindow::readSizeHints (window); return h.minimum == editorSize && h.maximum == editorSize; }));
+    EXPECT_TRUE (pumpUntil ([&] { const auto h = heldSizeOf (window); return h.minimum == editorSize && h.maximum == editorSize; }));
+#endif
 
     content.showAboutDlg();
     pump();
     ASSERT_EQ (aboutDialogs().size(), 1);
     auto* about = aboutDialogs()[0];
-    EXPECT_TRUE (pumpUntil ([&] { return FixedSizeWindow::readSizeHints (*about).maximum == sizeOf (*about); }));
-    EXPECT_EQ (FixedSizeWindow::readSizeHints (*about).minimum, sizeOf (*about));
+    EXPECT_TRUE (pumpUntil ([&] { return heldSizeOf (*about).maximum == sizeOf (*about); }));
+    EXPECT_EQ (heldSizeOf (*about).minimum, sizeOf (*about));
 }
 
 // The chooser's content is its own 300 x 200, with the native title bar outside it.
@@ -161,11 +195,11 @@ TEST_F (Polish, DeviceChooserShowsItsContentAtItsOwnSizeInAFixedSizeWindow)
         auto* content = chooser != nullptr ? dynamic_cast<DeviceSelectComponent*> (chooser->getContentComponent()) : nullptr;
         if (content == nullptr)
             return juce::Timer::callAfterDelay (50, look);
-        pumpUntil ([&] { return FixedSizeWindow::readSizeHints (*chooser).maximum == sizeOf (*chooser); });
+        pumpUntil ([&] { return heldSizeOf (*chooser).maximum == sizeOf (*chooser); });
         contentSize = sizeOf (*content);
         windowSize = sizeOf (*chooser);
         listBounds = content->getDeviceList().getBounds();
-        hints = FixedSizeWindow::readSizeHints (*chooser);
+        hints = heldSizeOf (*chooser);
         answered = true;
         chooser->closeButtonPressed();
     };

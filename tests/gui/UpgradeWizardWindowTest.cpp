@@ -172,9 +172,15 @@ TEST_F (UpgradeWizardWindow, UpdateDeviceNameExplainsHowToRefreshAName)
     ASSERT_NE (dialogs->last(), nullptr);
     EXPECT_EQ (dialogs->last()->title, "");
     EXPECT_EQ (dialogs->last()->icon, juce::MessageBoxIconType::NoIcon);
+#if JUCE_WINDOWS
+    // Windows' own steps, with Device Manager opened where the system has it.
+    const auto text = dialogs->last()->text;
+    EXPECT_TRUE (text == qavlo::windowsUpdateDeviceNameHelp (true) || text == qavlo::windowsUpdateDeviceNameHelp (false)) << text;
+#else
     EXPECT_TRUE (dialogs->last()->text.startsWith (qavlo::linuxUpdateDeviceNameHelp ({})
                                                        .upToFirstOccurrenceOf ("(\"aconnect", false, false)));
     EXPECT_TRUE (dialogs->last()->text.contains ("aconnect -l"));
+#endif
 
     const auto listing = qavlo::linuxUpdateDeviceNameHelp ("client 20: 'Tessel 4' [type=kernel]");
     EXPECT_TRUE (listing.endsWith ("(aconnect -l):\n\nclient 20: 'Tessel 4' [type=kernel]"));
