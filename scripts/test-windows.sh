@@ -46,6 +46,10 @@ not_under_wine=(
     "model.FirmwareList.SaysWhyNoListCame|a silent server: Wine's InternetCloseHandle leaves a read blocked on the socket in another thread waiting for ever (Windows ends it), so the cancel behind the time-outs never returns"
     "model.FirmwareDownload.FailsWithoutAWholeImage|the same, for a server that stops sending"
     "model.FirmwareDownload.NeitherASilentServerNorACancelLeavesAnImage|the same, for a silent server and a cancel"
+    "gui.ListeningEditor.ToolWindowsSleepOpenAndClosed|the sleeping peer is the X11 peer's; on Windows every window has JUCE's own peer, which paints when Windows asks and has no timer of its own to stop"
+    "gui.OwnedDialogs.EveryKindBelongsToTheWindowItOpensOver|reads the owner the program gives a dialog on X11 (WM_TRANSIENT_FOR); on Windows the program gives none and leaves the window to JUCE, so the answer is always none"
+    "gui.OwnedDialogs.BoxesOpenedInsideAModalWindowBelongToIt|the same, for boxes opened from the wizard"
+    "gui.Polish.AClosedListLeavesNothingPaintedOverTheEditor|looks at the screen with Linux's xdotool and ImageMagick's import from inside the test, which a Windows program cannot start"
 )
 exclude=""
 for entry in "${not_under_wine[@]}"; do

@@ -28,6 +28,15 @@ struct SleepingWindow : juce::DocumentWindow
     juce::ComponentPeer* createNewPeer (int styleFlags, void* native) override { return createSleepingPeer (*this, styleFlags, native); }
     Canvas canvas;
 };
+
+// Whether the window's peer has a painting timer of its own to stop. On Windows the peer is
+// JUCE's own, which paints when Windows asks (under Wine, one timer paints every window): there
+// the case sees only that what changes is painted.
+#if JUCE_WINDOWS
+constexpr bool peerHasItsOwnTimer = false;
+#else
+constexpr bool peerHasItsOwnTimer = true;
+#endif
 } // namespace
 
 // What asks to be painted is painted, by a component or by the X server when a covered part
@@ -49,7 +58,7 @@ TEST (SleepingPeer, PaintsWhatChangesAndSleepsInBetween)
     int before = canvas.paints;
     canvas.colour = juce::Colours::orange;
     canvas.repaint();
-    EXPECT_TRUE (isPaintingTimerRunning (peer));
+    EXPECT_EQ (isPaintingTimerRunning (peer), peerHasItsOwnTimer);
     EXPECT_TRUE (pumpUntil ([&] { return canvas.paints > before; }));
     EXPECT_TRUE (pumpUntil ([&] { return ! isPaintingTimerRunning (peer); }));
 
@@ -58,7 +67,7 @@ TEST (SleepingPeer, PaintsWhatChangesAndSleepsInBetween)
     // is left out: JUCE 7.0.5 at times leaves such an event in Xlib's queue, whatever the peer.)
     before = canvas.paints;
     peer.repaint ({ 10, 10, 50, 50 });
-    EXPECT_TRUE (isPaintingTimerRunning (peer));
+    EXPECT_EQ (isPaintingTimerRunning (peer), peerHasItsOwnTimer);
     EXPECT_TRUE (pumpUntil ([&] { return canvas.paints > before; }));
     EXPECT_TRUE (pumpUntil ([&] { return ! isPaintingTimerRunning (peer); }));
 

@@ -61,7 +61,12 @@ TEST (ToolWindowPlacement, OpensBesideTheEditorOnceThenStaysWhereLeft)
     tool.onClose = [&] { ++closed; };
     tool.open (&editor);
     EXPECT_TRUE (tool.isOpen());
-    EXPECT_EQ (tool.getBounds(), juce::Rectangle<int> (100, 404, 400, 200)); // a small gap under it
+    // A small gap under it, and under its frame where it has one: an X server without a window
+    // manager gives it none, Windows' title bar and border are in the frame.
+    juce::BorderSize<int> frame;
+    if (const auto known = editorWindow.getPeer()->getFrameSizeIfPresent())
+        frame = *known;
+    EXPECT_EQ (tool.getBounds(), juce::Rectangle<int> (100, 404 + frame.getTopAndBottom(), 400, 200));
 
     tool.setTopLeftPosition (600, 50);
     tool.closeButtonPressed();
