@@ -12,7 +12,8 @@
       For test programs that cannot start a Linux program themselves (the Windows build under
       Wine). Prints its own port; each connection to it gets a server of its own on a fresh
       folder under ROOT, answered as one line "PORT FOLDER". The server ends and its folder
-      goes when that connection closes, as it does when the test process ends.
+      goes when that connection closes, as it does when the test process ends; the launcher
+      ends with the process that started it.
 """
 import functools
 import http.server
@@ -49,8 +50,8 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
             time.sleep(60)
 
 
-def serve(folder):
-    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(Quiet, directory=folder))
+def quit_with_parent():
+    """Ends this process once the one that started it has gone."""
     parent = os.getppid()
 
     def watch():
@@ -59,6 +60,11 @@ def serve(folder):
         os._exit(0)
 
     threading.Thread(target=watch, daemon=True).start()
+
+
+def serve(folder):
+    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(Quiet, directory=folder))
+    quit_with_parent()
     print(server.server_address[1], flush=True)
     server.serve_forever()
 
@@ -84,6 +90,7 @@ def serve_one_client(connection, root):
 def launcher(root):
     os.makedirs(root, mode=0o700, exist_ok=True)
     listener = socket.create_server(('127.0.0.1', 0))
+    quit_with_parent()
     print(listener.getsockname()[1], flush=True)
     while True:
         connection, _ = listener.accept()
