@@ -2,8 +2,11 @@
 # The editor's Windows build under Wine, asked to close while its wizard flashes a simulated
 # Tessel 4 with an image that Windows' own URL code fetched from a firmware server: the close
 # box and a log-off are refused with the box the Linux editor shows, Alt+F4 goes to the wizard,
-# which stays, the flash completes with the served image, and afterwards a close quits. Runs on a display of its own (tests/with-own-display.sh) in the Wine prefix that
-# scripts/test-windows.sh made; the one argument is the editor's .exe.
+# which stays, the flash completes with the served image, and afterwards a close quits.
+# Runs on a display of its own (tests/with-own-display.sh), in a Wine prefix of its own made
+# inside the one scripts/test-windows.sh made: its log-off asks every window of the Wine session,
+# and Wine ends each program that agrees, so it must not share a session with other cases. The
+# one argument is the editor's .exe.
 set -uo pipefail
 editor="$1"
 tests="$(cd "$(dirname "$0")/.." && pwd)"
@@ -22,15 +25,19 @@ cleanUp() {
     # Before the display goes, so that neither leaves complaining of a lost X connection.
     [ -n "$app" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
     [ -n "$server" ] && kill "$server" 2>/dev/null
+    wineserver -k 2>/dev/null
     kill "$windowManager" 2>/dev/null && wait "$windowManager" 2>/dev/null
     rm -rf "$work"
 }
 trap cleanUp EXIT
+WINEPREFIX="$work/prefix"
+export WINEPREFIX
+wine wineboot --init >/dev/null 2>&1
 
-# What the screen showed goes beside the prefix, for a person to look at.
+# What the screen showed goes beside the case's folder, for a person to look at.
 fail() {
     echo "FAILED: $*" >&2; echo "--- the editor's output:" >&2; cat "$work/output" >&2
-    import -window root "$WINEPREFIX.quit-test-failed.png" 2>/dev/null && echo "--- the screen: $WINEPREFIX.quit-test-failed.png" >&2
+    import -window root "$work.failed.png" 2>/dev/null && echo "--- the screen: $work.failed.png" >&2
     exit 1
 }
 
