@@ -18,37 +18,7 @@ const juce::String editorTitle = "Tessel Velmo V1.18";
 // (_NET_CLOSE_WINDOW, which openbox turns into WM_DELETE_WINDOW for the program).
 bool askWindowManagerToClose (const juce::String& window)
 {
-    const char* script =
-        "import ctypes, sys\n"
-        "x = ctypes.cdll.LoadLibrary('libX11.so.6')\n"
-        "x.XOpenDisplay.restype = ctypes.c_void_p\n"
-        "x.XOpenDisplay.argtypes = [ctypes.c_char_p]\n"
-        "x.XInternAtom.restype = ctypes.c_ulong\n"
-        "x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]\n"
-        "x.XDefaultRootWindow.restype = ctypes.c_ulong\n"
-        "x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]\n"
-        "class ClientMessage(ctypes.Structure):\n"
-        "    _fields_ = [('type', ctypes.c_int), ('serial', ctypes.c_ulong), ('send_event', ctypes.c_int),\n"
-        "                ('display', ctypes.c_void_p), ('window', ctypes.c_ulong), ('message_type', ctypes.c_ulong),\n"
-        "                ('format', ctypes.c_int), ('data', ctypes.c_long * 5)]\n"
-        "class Event(ctypes.Union):\n"
-        "    _fields_ = [('xclient', ClientMessage), ('pad', ctypes.c_long * 24)]\n"
-        "x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(Event)]\n"
-        "x.XFlush.argtypes = [ctypes.c_void_p]\n"
-        "x.XCloseDisplay.argtypes = [ctypes.c_void_p]\n"
-        "d = x.XOpenDisplay(None)\n"
-        "if not d: sys.exit(1)\n"
-        "e = Event()\n"
-        "e.xclient.type = 33\n"   // ClientMessage
-        "e.xclient.window = int(sys.argv[1])\n"
-        "e.xclient.message_type = x.XInternAtom(d, b'_NET_CLOSE_WINDOW', 0)\n"
-        "e.xclient.format = 32\n"
-        "e.xclient.data[1] = 2\n"   // asked for by the user, through a tool of the desktop
-        "ok = x.XSendEvent(d, x.XDefaultRootWindow(d), 0, (1 << 19) | (1 << 20), ctypes.byref(e))\n"
-        "x.XFlush(d)\n"
-        "x.XCloseDisplay(d)\n"
-        "print('sent' if ok else 'not sent')\n";
-    return run ({ "python3", "-c", script, juce::String (window.getLargeIntValue()) }) == "sent";
+    return run ({ "python3", VELMO_ASK_TO_CLOSE_SCRIPT, window }) == "sent";
 }
 
 // Where a window's inside is on the screen, as the X server has it.

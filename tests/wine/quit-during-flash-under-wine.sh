@@ -108,39 +108,9 @@ grep -q '^sim: flashed' "$work/output" && fail "the flash was over before the fi
 
 refusal() { windowTitled 'Tessel Velmo' && running; }
 boxes() { xdotool search --name '^Tessel Velmo$' 2>/dev/null | wc -l; }
-# Asks the window manager to close the editor, as its close box does (_NET_CLOSE_WINDOW, which
-# the window manager passes on to the program, and Wine to the window as the system menu's Close).
-askToClose() {
-    python3 - "$editorWindow" <<'EOF'
-import ctypes, sys
-x = ctypes.cdll.LoadLibrary('libX11.so.6')
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x.XInternAtom.restype = ctypes.c_ulong
-x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-x.XDefaultRootWindow.restype = ctypes.c_ulong
-x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-class ClientMessage(ctypes.Structure):
-    _fields_ = [('type', ctypes.c_int), ('serial', ctypes.c_ulong), ('send_event', ctypes.c_int),
-                ('display', ctypes.c_void_p), ('window', ctypes.c_ulong), ('message_type', ctypes.c_ulong),
-                ('format', ctypes.c_int), ('data', ctypes.c_long * 5)]
-class Event(ctypes.Union):
-    _fields_ = [('xclient', ClientMessage), ('pad', ctypes.c_long * 24)]
-x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(Event)]
-x.XFlush.argtypes = x.XCloseDisplay.argtypes = [ctypes.c_void_p]
-d = x.XOpenDisplay(None)
-e = Event()
-e.xclient.type = 33                      # ClientMessage
-e.xclient.window = int(sys.argv[1])
-e.xclient.message_type = x.XInternAtom(d, b'_NET_CLOSE_WINDOW', 0)
-e.xclient.format = 32
-e.xclient.data[1] = 2                    # asked for by the user
-ok = x.XSendEvent(d, x.XDefaultRootWindow(d), 0, (1 << 19) | (1 << 20), ctypes.byref(e))
-x.XFlush(d)
-x.XCloseDisplay(d)
-sys.exit(0 if ok else 1)
-EOF
-}
+# Asks the window manager to close the editor, as its close box does (Wine hands the request on
+# to the window as the system menu's Close).
+askToClose() { python3 "$tests/ask-to-close.py" "$editorWindow" >/dev/null; }
 
 # Alt+F4 over the editor: while the wizard runs modally, Windows gives the keys to the wizard,
 # whose close waits for the flash, as on Linux.
