@@ -77,10 +77,12 @@ public:
         }
         if (launcher != nullptr)
         {
-            // The launcher ends the server once it sees its connection close; wait for that.
+            // The launcher ends the server once it sees its connection close; wait for that,
+            // with a limit only a launcher that has gone wrong reaches.
             launcher.reset();
-            for (int i = 0; i < 100 && answers(); ++i)
-                juce::Thread::sleep (50);
+            const auto giveUpAt = juce::Time::getMillisecondCounter() + 60000;
+            while (answers() && juce::Time::getMillisecondCounter() < giveUpAt)
+                juce::Thread::sleep (20);
         }
     }
 
